@@ -1,0 +1,34 @@
+# The two commands of the README: `make run` and `make test`. Everything else is a helper.
+BUILD      ?= build
+BUILD_TYPE ?= Release
+PROGRAM    := $(BUILD)/Tingolo/tingolo
+WERROR     := $(if $(CI),ON,OFF)
+
+.PHONY: all deps configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTINGOLO_WERROR=$(WERROR) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) --parallel
+
+run: build
+	$(PROGRAM)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel 2 --timeout 300
+
+bench: configure
+	@cmake --build $(BUILD) --parallel --target benchmarks
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+
+fuzz: deps
+	@bash scripts/fuzz.sh
+
+clean:
+	rm -rf $(BUILD)

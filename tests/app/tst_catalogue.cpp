@@ -1,0 +1,110 @@
+// The drawing catalogue: what the swf folder beside the program yields.
+#include "Catalogue.h"
+#include "ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    void touch(const QString &name)
+    {
+        QFile f(QDir(m_dir.path()).filePath(QStringLiteral("swf/") + name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+private slots:
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        setProgramFolder(m_dir.path());
+    }
+
+    void noFolderGivesAnEmptyCatalogueAndCreatesNothing()
+    {
+        DrawingFiles[3] = QStringLiteral("vecchio.swf");
+        ElencaDisegni();
+        QCOMPARE(DrawingCount, int16_t(0));
+        QCOMPARE(DrawingFiles[3], QString());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("swf"))));
+    }
+
+    void listing_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("empty folder") << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("sorted without regard to case")
+            << QStringList{"zebra.swf", "Albero.SWF", "casa.Swf", "barca.swf"} << QStringList{}
+            << QStringList{"Albero.SWF", "barca.swf", "casa.Swf", "zebra.swf"};
+        QTest::newRow("other extensions left out")
+            << QStringList{"a.swf", "b.png", "c.swf.bak", "d.swfx", "swf", "e.SWF"} << QStringList{}
+            << QStringList{"a.swf", "e.SWF"};
+        QTest::newRow("matching folder listed, others not")
+            << QStringList{"b.swf"} << QStringList{"cartella.swf", "altra"}
+            << QStringList{"b.swf", "cartella.swf"};
+        QTest::newRow("hidden entries never")
+            << QStringList{".nascosto.swf", "visibile.swf"} << QStringList{".cartella.swf"}
+            << QStringList{"visibile.swf"};
+        QTest::newRow("blanks and letters beyond ASCII")
+            << QStringList{"la mia casa.swf", "città.swf", "Ærø.swf"} << QStringList{}
+            << QStringList{"città.swf", "la mia casa.swf", "Ærø.swf"};
+    }
+
+    void listing()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, expected);
+        QDir(m_dir.path()).mkpath(QStringLiteral("swf"));
+        for (const QString &f : files)
+            touch(f);
+        for (const QString &d : folders)
+            QDir(m_dir.path()).mkpath(QStringLiteral("swf/") + d);
+
+        ElencaDisegni();
+        QCOMPARE(DrawingCount, int16_t(expected.size()));
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(DrawingFiles[i], expected[i]);
+        for (int i = expected.size(); i < MaxDrawings; ++i)
+            QVERIFY(DrawingFiles[i].isEmpty());
+    }
+
+    void atMost201Drawings()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("swf"));
+        for (int i = 0; i < 250; ++i)
+            touch(QStringLiteral("disegno%1.swf").arg(i, 3, 10, QLatin1Char('0')));
+        ElencaDisegni();
+        QCOMPARE(DrawingCount, int16_t(201));
+        QCOMPARE(DrawingFiles[0], QStringLiteral("disegno000.swf"));
+        QCOMPARE(DrawingFiles[200], QStringLiteral("disegno200.swf"));
+    }
+
+    void unreadableFolderGivesAnEmptyCatalogue()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("swf"));
+        touch(QStringLiteral("a.swf"));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("swf")), QFileDevice::Permissions{});
+        ElencaDisegni();
+        // root still reads it; anyone else gets nothing. Either way no crash and no junk.
+        QVERIFY(DrawingCount == 0 || (DrawingCount == 1 && DrawingFiles[0] == QStringLiteral("a.swf")));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("swf")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void drawingPathIsBesideTheProgram()
+    {
+        QCOMPARE(drawingPath(QStringLiteral("casa.swf")), m_dir.path() + QStringLiteral("/swf/casa.swf"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

@@ -1,0 +1,192 @@
+// Start-up, the single running copy, Attendi and the exit sequence.
+#include "Attendi.h"
+#include "Catalogue.h"
+#include "ExitSequence.h"
+#include "Main.h"
+#include "ProgramFolder.h"
+#include "Settings.h"
+#include "SingleInstance.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct RecordingDialogs : Dialogs {
+    struct Shown {
+        QString text, title;
+        MessageIcon icon;
+    };
+    QList<Shown> shown;
+    void message(QWidget *, const QString &text, const QString &title, MessageIcon icon) override
+    {
+        shown.append({text, title, icon});
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    RecordingDialogs m_dialogs;
+
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        setDialogs(&m_dialogs);
+        QDir().mkpath(path("prog/swf"));
+        QFile(path("prog/swf/casa.swf")).open(QIODevice::WriteOnly);
+        QDir().mkpath(path("config"));
+        QDir().mkpath(path("runtime"));
+        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        setProgramFolder(path("prog"));
+        setSettingsRoot(path("config"));
+    }
+
+    void init()
+    {
+        m_dialogs.shown.clear();
+        QDir(path("config")).removeRecursively();
+        QDir().mkpath(path("config"));
+    }
+
+    void secondCopyIsRefusedAndTouchesNothing()
+    {
+        SingleInstance first(path("runtime/a.lock"));
+        QVERIFY(first.acquired());
+        SingleInstance second(path("runtime/a.lock"));
+        QVERIFY(!second.acquired());
+
+        DrawingCount = 0;
+        SettingsFilePath.clear();
+        Settings.ColorCount = 11;
+        bool shown = false;
+        QVERIFY(!Main(second, [&] { shown = true; }));
+        QVERIFY(!shown);
+        QCOMPARE(m_dialogs.shown.size(), 1);
+        QCOMPARE(m_dialogs.shown[0].text, QStringLiteral("E' già stata avviata una copia di questo programma!"));
+        QCOMPARE(m_dialogs.shown[0].title, QStringLiteral("Error"));
+        QVERIFY(m_dialogs.shown[0].icon == MessageIcon::Critical);
+        QCOMPARE(DrawingCount, int16_t(0));
+        QVERIFY(SettingsFilePath.isEmpty());
+        QCOMPARE(Settings.ColorCount, int16_t(11));
+    }
+
+    void startPreparesCatalogueAndSettingsBeforeTheFirstScreen()
+    {
+        SingleInstance instance(path("runtime/b.lock"));
+        Settings.ColorCount = 11;
+        int countSeen = -1;
+        int16_t colorsSeen = -1;
+        QVERIFY(Main(instance, [&] {
+            countSeen = DrawingCount;
+            colorsSeen = Settings.ColorCount;
+        }));
+        QCOMPARE(countSeen, 1);
+        QCOMPARE(colorsSeen, int16_t(6));
+        QCOMPARE(SettingsFilePath, defaultSettingsFilePath());
+        QVERIFY(m_dialogs.shown.isEmpty());
+        QVERIFY(!QFileInfo::exists(makerSettingsFolder())); // nothing written at start
+    }
+
+    void attendiZeroReturnsWithoutDeliveringEvents()
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] { ran = true; });
+        Attendi(0);
+        QVERIFY(!ran);
+        QTest::qWait(10);
+        QVERIFY(ran);
+    }
+
+    void attendiKeepsDeliveringEventsUntilTheTimeIsUp()
+    {
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        Attendi(0.25);
+        QVERIFY(clock.elapsed() >= 249);
+        QVERIFY(ticks >= 3);
+    }
+
+    void exitWritesTheDefaultFileReleasesAndEnds()
+    {
+        SettingsFilePath = defaultSettingsFilePath();
+        ImpostazioniPredefinite();
+        bool released = false;
+        int endCode = -1;
+        addExitRelease([&] { released = true; });
+        setProcessEndForTests([&](int code) { endCode = code; });
+        EsciDalProgramma();
+        QVERIFY(released);
+        QCOMPARE(endCode, 0);
+        QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-tingolo.ini")));
+        QVERIFY(m_dialogs.shown.isEmpty());
+    }
+
+    void failedSaveIsReportedNamingTheFileAndStillEnds()
+    {
+        QFile blocker(makerSettingsFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder must go
+        blocker.close();
+        SettingsFilePath = defaultSettingsFilePath();
+        int endCode = -1;
+        setProcessEndForTests([&](int code) { endCode = code; });
+        EsciDalProgramma();
+        QCOMPARE(endCode, 0);
+        QCOMPARE(m_dialogs.shown.size(), 1);
+        QVERIFY(m_dialogs.shown[0].text.contains(QStringLiteral("ImpostazioniProgrammiVelmora")));
+        QVERIFY(m_dialogs.shown[0].text.startsWith(QStringLiteral("Non è stato possibile salvare")));
+    }
+
+    // The real program: its lock keeps a second copy out while it runs and is gone once it is
+    // killed, however brutally.
+    void runningProgramHoldsTheLockUntilKilled()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        qputenv("XDG_RUNTIME_DIR", path("runtime").toUtf8());
+        const QString lock = SingleInstance::defaultLockPath();
+        QCOMPARE(QFileInfo(lock).absolutePath(), QFileInfo(path("runtime")).absoluteFilePath());
+
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PROGRAM_EXE), {});
+        QVERIFY(program.waitForStarted());
+        bool held = false;
+        for (int i = 0; i < 100 && !held; ++i) {
+            QTest::qWait(50);
+            held = !SingleInstance(lock).acquired();
+        }
+        QVERIFY2(held, "the running program does not hold the lock");
+
+        program.kill(); // SIGKILL: no clean-up runs
+        QVERIFY(program.waitForFinished());
+        QVERIFY(SingleInstance(lock).acquired());
+        QVERIFY(!QFileInfo::exists(makerSettingsFolder())); // a run ended so saves nothing
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
