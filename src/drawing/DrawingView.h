@@ -1,0 +1,53 @@
+#pragma once
+// A view that shows one drawing (an SWF movie) and honours the drawing contract: objects
+// addressed by dotted instance-name paths, the two paint variables, visibility, the
+// background, and the click report on a region.
+//
+// The members mirror what the screens need of a Flash player: Movie, BGColor, SetVariable,
+// GetVariable, TSetProperty and the FSCommand signal.
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+
+class DrawingView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingView(QWidget *parent = nullptr);
+    ~DrawingView() override;
+
+    // Loads the movie file; the drawing starts from its own look. False when the file could
+    // not be read: the view is then empty (background only) and every object is missing.
+    bool setMovie(const QString &path);
+    QString movie() const;
+
+    // Background as a colour text, six hexadecimal digits RRGGBB.
+    void setBGColor(const QString &rrggbb);
+    QString bgColor() const;
+
+    // "QualeOggetto" names the object to paint; writing "TestoColore.QualeColore" paints it
+    // at once with that colour text. Other names are kept as plain variables.
+    void SetVariable(const QString &name, const QString &value);
+    // "QuanteIstanze.text" gives the text of that text field; an unknown name gives "".
+    QString GetVariable(const QString &name) const;
+    // Property 7 is visibility, with the value "1" or "0". Unknown objects are ignored.
+    void TSetProperty(const QString &target, int property, const QString &value);
+
+    // Draws the movie as the view shows it, fitted into target (ShowAll), background included.
+    // Used for printing at the printer's own resolution.
+    void paintMovie(QPainter &painter, const QRectF &target) const;
+
+signals:
+    // A click inside region n: eight characters, then n. The arguments text is empty.
+    void FSCommand(const QString &command, const QString &args);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
