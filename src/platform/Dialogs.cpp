@@ -1,6 +1,12 @@
 #include "Dialogs.h"
 
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 
@@ -16,6 +22,44 @@ public:
                                                    : QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
+    }
+
+    std::optional<QColor> chooseColour(QWidget *owner) override
+    {
+        // Every call starts afresh: nothing chosen before is offered again.
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, Qt::black);
+        QColorDialog dialog(Qt::black, owner);
+        dialog.setOption(QColorDialog::ShowAlphaChannel, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.selectedColor();
+    }
+
+    std::optional<QString> chooseFile(QWidget *owner, bool open, const QString &title, const QString &initialFile,
+                                      const QStringList &filters, const QString &initialFolder,
+                                      const QString &defaultSuffix) override
+    {
+        QFileDialog dialog(owner, title, initialFolder);
+        dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (!initialFile.isEmpty())
+            dialog.selectFile(initialFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<QString> inputBox(QWidget *owner, const QString &prompt, const QString &title,
+                                    const QString &initial) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, initial, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
     }
 };
 
@@ -34,3 +78,54 @@ Dialogs &dialogs()
 }
 
 void setDialogs(Dialogs *r) { replacement() = r; }
+
+bool ScegliColore(QWidget *owner, QWidget *target)
+{
+    const auto colour = dialogs().chooseColour(owner);
+    if (!colour || !target)
+        return false;
+    QPalette p = target->palette();
+    p.setColor(QPalette::WindowText, *colour);
+    target->setPalette(p);
+    return true;
+}
+
+double foregroundColourNumber(const QWidget *carrier)
+{
+    const QColor c = carrier->palette().color(QPalette::WindowText);
+    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+QStringList nameFiltersFromList(const QString &filter)
+{
+    const QStringList parts = filter.split(QChar(0), Qt::KeepEmptyParts);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString inParentheses = QLatin1Char('(') + patterns + QLatin1Char(')');
+        // Descriptions often show their patterns already; Qt reads them from the parentheses.
+        filters << (parts[i].contains(inParentheses) ? parts[i] : parts[i] + QLatin1Char(' ') + inParentheses);
+    }
+    return filters;
+}
+
+QString ScegliFile(QWidget *owner, int16_t mode, const QString &title, const QString &initialFile,
+                   const QString &filter, const QString &initialFolder, const QString &defaultExtension)
+{
+    const auto chosen = dialogs().chooseFile(owner, mode == 1, title, initialFile, nameFiltersFromList(filter),
+                                             initialFolder, defaultExtension);
+    if (!chosen)
+        return QString();
+    return QFileInfo(*chosen).fileName();
+}
+
+void ApriDocumento(QWidget *, const QString &path)
+{
+    // A missing document is not worth a word to the user: nothing opens, nothing is said.
+    if (!QFileInfo(path).isFile())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}

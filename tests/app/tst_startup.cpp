@@ -6,7 +6,7 @@
 #include "ProgramFolder.h"
 #include "Settings.h"
 #include "SingleInstance.h"
-#include "platform/Dialogs.h"
+#include "support/FakeDialogs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,18 +17,6 @@
 #include <QTimer>
 
 namespace {
-
-struct RecordingDialogs : Dialogs {
-    struct Shown {
-        QString text, title;
-        MessageIcon icon;
-    };
-    QList<Shown> shown;
-    void message(QWidget *, const QString &text, const QString &title, MessageIcon icon) override
-    {
-        shown.append({text, title, icon});
-    }
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -41,7 +29,7 @@ QByteArray readAll(const QString &path)
 class TestStartup : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    RecordingDialogs m_dialogs;
+    FakeDialogs m_dialogs;
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
@@ -49,7 +37,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        setDialogs(&m_dialogs);
         QDir().mkpath(path("prog/swf"));
         QFile(path("prog/swf/casa.swf")).open(QIODevice::WriteOnly);
         QDir().mkpath(path("config"));
@@ -61,7 +48,7 @@ private slots:
 
     void init()
     {
-        m_dialogs.shown.clear();
+        m_dialogs.messages.clear();
         QDir(path("config")).removeRecursively();
         QDir().mkpath(path("config"));
     }
@@ -79,10 +66,10 @@ private slots:
         bool shown = false;
         QVERIFY(!Main(second, [&] { shown = true; }));
         QVERIFY(!shown);
-        QCOMPARE(m_dialogs.shown.size(), 1);
-        QCOMPARE(m_dialogs.shown[0].text, QStringLiteral("E' già stata avviata una copia di questo programma!"));
-        QCOMPARE(m_dialogs.shown[0].title, QStringLiteral("Error"));
-        QVERIFY(m_dialogs.shown[0].icon == MessageIcon::Critical);
+        QCOMPARE(m_dialogs.messages.size(), 1);
+        QCOMPARE(m_dialogs.messages[0].text, QStringLiteral("E' già stata avviata una copia di questo programma!"));
+        QCOMPARE(m_dialogs.messages[0].title, QStringLiteral("Error"));
+        QVERIFY(m_dialogs.messages[0].icon == MessageIcon::Critical);
         QCOMPARE(DrawingCount, int16_t(0));
         QVERIFY(SettingsFilePath.isEmpty());
         QCOMPARE(Settings.ColorCount, int16_t(11));
@@ -101,7 +88,7 @@ private slots:
         QCOMPARE(countSeen, 1);
         QCOMPARE(colorsSeen, int16_t(6));
         QCOMPARE(SettingsFilePath, defaultSettingsFilePath());
-        QVERIFY(m_dialogs.shown.isEmpty());
+        QVERIFY(m_dialogs.messages.isEmpty());
         QVERIFY(!QFileInfo::exists(makerSettingsFolder())); // nothing written at start
     }
 
@@ -140,7 +127,7 @@ private slots:
         QVERIFY(released);
         QCOMPARE(endCode, 0);
         QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-tingolo.ini")));
-        QVERIFY(m_dialogs.shown.isEmpty());
+        QVERIFY(m_dialogs.messages.isEmpty());
     }
 
     void failedSaveIsReportedNamingTheFileAndStillEnds()
@@ -153,9 +140,9 @@ private slots:
         setProcessEndForTests([&](int code) { endCode = code; });
         EsciDalProgramma();
         QCOMPARE(endCode, 0);
-        QCOMPARE(m_dialogs.shown.size(), 1);
-        QVERIFY(m_dialogs.shown[0].text.contains(QStringLiteral("ImpostazioniProgrammiVelmora")));
-        QVERIFY(m_dialogs.shown[0].text.startsWith(QStringLiteral("Non è stato possibile salvare")));
+        QCOMPARE(m_dialogs.messages.size(), 1);
+        QVERIFY(m_dialogs.messages[0].text.contains(QStringLiteral("ImpostazioniProgrammiVelmora")));
+        QVERIFY(m_dialogs.messages[0].text.startsWith(QStringLiteral("Non è stato possibile salvare")));
     }
 
     // The real program: its lock keeps a second copy out while it runs and is gone once it is

@@ -1,0 +1,125 @@
+// The dialog wrappers: what they hand back, what they leave alone on cancel, and how the real
+// dialogs start.
+#include "platform/Dialogs.h"
+#include "support/FakeDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// Runs check on the modal dialog of type T as soon as it is shown, then closes it with done.
+template <typename T>
+void whenShown(std::function<void(T *)> check)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            check(d);
+        }
+    });
+    poll->start(10);
+}
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void colourGoesIntoTheCarrierOnlyWhenConfirmed()
+    {
+        FakeDialogs fake;
+        QLabel carrier;
+        QPalette p = carrier.palette();
+        p.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));
+        carrier.setPalette(p);
+        const double before = foregroundColourNumber(&carrier);
+        QCOMPARE(before, double(0x563412));
+
+        fake.colourAnswers.enqueue(std::nullopt);
+        QVERIFY(!ScegliColore(nullptr, &carrier));
+        QCOMPARE(foregroundColourNumber(&carrier), before);
+
+        fake.colourAnswers.enqueue(QColor(255, 0, 0));
+        QVERIFY(ScegliColore(nullptr, &carrier));
+        QCOMPARE(foregroundColourNumber(&carrier), 255.0);
+    }
+
+    void realColourDialogStartsOnBlackEveryTime()
+    {
+        QLabel carrier;
+        QColorDialog::setCustomColor(3, Qt::yellow); // as if chosen in an earlier call
+        bool checked = false;
+        whenShown<QColorDialog>([&](QColorDialog *d) {
+            checked = d->currentColor() == QColor(Qt::black);
+            for (int i = 0; i < 16; ++i)
+                checked = checked && QColorDialog::customColor(i) == QColor(Qt::black);
+            checked = checked && !d->testOption(QColorDialog::ShowAlphaChannel);
+            d->setCurrentColor(QColor(0, 0, 255));
+            d->accept();
+        });
+        QVERIFY(ScegliColore(nullptr, &carrier));
+        QVERIFY(checked);
+        QCOMPARE(foregroundColourNumber(&carrier), double(0xFF0000));
+    }
+
+    void fileNameComesBackBare_data()
+    {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("chosen in another folder") << std::optional<QString>("/tmp/altrove/rosso.wav") << "rosso.wav";
+        QTest::newRow("cancelled") << std::optional<QString>() << "";
+    }
+
+    void fileNameComesBackBare()
+    {
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(QString, result);
+        FakeDialogs fake;
+        fake.fileAnswers.enqueue(answer);
+        const QString filter = QStringLiteral("File audio (*.wav)") + QChar(0) + QStringLiteral("*.wav") + QChar(0)
+            + QStringLiteral("Tutti i file") + QChar(0) + QStringLiteral("*.*") + QChar(0);
+        QCOMPARE(ScegliFile(nullptr, 1, QStringLiteral("Scegli"), QString(), filter, QStringLiteral("/voci"),
+                            QStringLiteral("wav")),
+                 result);
+        QCOMPARE(fake.fileRequests.size(), 1);
+        QVERIFY(fake.fileRequests[0].open);
+        QCOMPARE(fake.fileRequests[0].filters,
+                 (QStringList{"File audio (*.wav)", "Tutti i file (*.*)"}));
+        QCOMPARE(fake.fileRequests[0].initialFolder, QStringLiteral("/voci"));
+    }
+
+    void realOpenDialogWantsAnExistingFile()
+    {
+        QTemporaryDir dir;
+        QFile(dir.filePath("verde.wav")).open(QIODevice::WriteOnly);
+        bool checked = false;
+        whenShown<QFileDialog>([&](QFileDialog *d) {
+            checked = d->fileMode() == QFileDialog::ExistingFile && d->acceptMode() == QFileDialog::AcceptOpen;
+            d->selectFile(dir.filePath("verde.wav"));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        const QString name = ScegliFile(nullptr, 1, QStringLiteral("Scegli"), QString(),
+                                        QStringLiteral("wav") + QChar(0) + QStringLiteral("*.wav") + QChar(0),
+                                        dir.path(), QStringLiteral("wav"));
+        QVERIFY(checked);
+        QCOMPARE(name, QStringLiteral("verde.wav"));
+    }
+
+    void openingAMissingDocumentDoesNothing()
+    {
+        FakeDialogs fake;
+        ApriDocumento(nullptr, QStringLiteral("/nessuna/cartella/tingolo.pdf"));
+        QVERIFY(fake.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
