@@ -1,0 +1,53 @@
+#include "ChooserScan.h"
+
+#include "app/Settings.h"
+
+ChooserScan::ChooserScan(ChooserCells &cells)
+    : m_cells(cells)
+    , m_engine(*this)
+{
+}
+
+void ChooserScan::start()
+{
+    m_scanIndex = 0;
+    // The keys belong to the receiver of the method at once: a choice before the first tick
+    // acts on cell 0.
+    m_engine.giveFocus(Settings.InputMode == 1   ? Receiver::Manual
+                       : Settings.InputMode == 2 ? Receiver::Automatic
+                                                 : Receiver::None);
+    if (Settings.InputMode == 1)
+        m_cells.paintCell(0, Settings.ScanColor);
+}
+
+void ChooserScan::step()
+{
+    m_cells.paintCell(m_scanIndex, m_cells.cellBackColor());
+    // At least one arrow cell is always shown, but never loop for ever on a broken screen.
+    for (int tries = 0; tries < ChooserCells::CellCount; ++tries) {
+        m_scanIndex = (m_scanIndex + 1) % ChooserCells::CellCount;
+        if (m_cells.cellVisible(m_scanIndex))
+            break;
+    }
+    m_cells.paintCell(m_scanIndex, Settings.ScanColor);
+}
+
+void ChooserScan::manualSpace()
+{
+    // The keys go to the other receiver until the next tick hands them back: a second quick
+    // press is ignored, so two presses never give two steps.
+    m_engine.giveFocus(Receiver::Automatic);
+    step();
+}
+
+void ChooserScan::choose()
+{
+    m_engine.setTimerEnabled(true);
+    if (!m_cells.cellVisible(m_scanIndex))
+        return;
+    switch (m_scanIndex) {
+    case 6: m_cells.PaginaPrecedente(); break;
+    case 7: m_cells.PaginaSuccessiva(); break;
+    default: m_cells.ApriDisegno(m_scanIndex); break;
+    }
+}
