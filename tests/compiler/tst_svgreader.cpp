@@ -115,6 +115,17 @@ private slots:
         QVERIFY(used.paintOrder > drawing.regions[5].paintOrder);
     }
 
+    // The example of drawings/README.md: a house of four regions, the sun as decoration.
+    void readmeExample()
+    {
+        const SvgDrawing drawing = readGood(QStringLiteral("readme-example.svg"));
+        QCOMPARE(drawing.regions.size(), 4);
+        QCOMPARE(drawing.decoration.size(), 1);
+        QCOMPARE(drawing.decoration[0].paint.fill, QColor(0xff, 0xd7, 0x00));
+        QCOMPARE(drawing.lineArt.size(), 5);
+        QVERIFY(drawing.regions[2].area.contains(QPointF(400, 200)));
+    }
+
     void refusesBrokenConvention_data()
     {
         QTest::addColumn<QString>("file");
