@@ -123,6 +123,9 @@ private slots:
         QCOMPARE(drawing.decoration.size(), 1);
         QCOMPARE(drawing.decoration[0].paint.fill, QColor(0xff, 0xd7, 0x00));
         QCOMPARE(drawing.lineArt.size(), 5);
+        // The door knob is filled and stroked: one painted path with both.
+        QCOMPARE(drawing.lineArt[4].fill, QColor(0, 0, 0));
+        QCOMPARE(drawing.lineArt[4].pen.widthF(), 8.0);
         QVERIFY(drawing.regions[2].area.contains(QPointF(400, 200)));
     }
 

@@ -72,9 +72,20 @@ std::variant<SvgRegion, SvgReadError> makeRegion(const SvgItem &item, const QLis
     return region;
 }
 
-bool paintsSomething(const SvgPaintedPath &paint)
+// The renderer fills a shape, then strokes it in a second call: keep them as one painted path.
+// Calls that paint nothing are dropped.
+void appendPaint(QList<SvgPaintedPath> &list, const SvgPaintedPath &paint)
 {
-    return paint.fill.isValid() || paint.pen.style() != Qt::NoPen;
+    if (!paint.fill.isValid() && paint.pen.style() == Qt::NoPen)
+        return;
+    if (!list.isEmpty()) {
+        SvgPaintedPath &last = list.last();
+        if (last.pen.style() == Qt::NoPen && !paint.fill.isValid() && last.path == paint.path) {
+            last.pen = paint.pen;
+            return;
+        }
+    }
+    list.append(paint);
 }
 
 } // namespace
@@ -107,19 +118,19 @@ SvgReadResult readSvgDrawing(const QByteArray &source)
             break;
         }
         case SvgItem::LineArt:
-            for (const RecordedPath &recorded : paths) {
-                if (paintsSomething(recorded.paint))
-                    drawing.lineArt.append(recorded.paint);
-            }
+            for (const RecordedPath &recorded : paths)
+                appendPaint(drawing.lineArt, recorded.paint);
             if (drawing.lineArt.isEmpty())
                 return SvgReadError{item.element, QStringLiteral("il gruppo \"profilo\" non disegna nessuna linea")};
             break;
-        case SvgItem::Decoration:
-            for (const RecordedPath &recorded : paths) {
-                if (paintsSomething(recorded.paint))
-                    drawing.decoration.append({recorded.paint, int(order)});
-            }
+        case SvgItem::Decoration: {
+            QList<SvgPaintedPath> painted;
+            for (const RecordedPath &recorded : paths)
+                appendPaint(painted, recorded.paint);
+            for (const SvgPaintedPath &paint : painted)
+                drawing.decoration.append({paint, int(order)});
             break;
+        }
         }
     }
     return drawing;
