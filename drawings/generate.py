@@ -543,7 +543,15 @@ def line_path(geometry):
 
 def palette(n):
     rnd = random.Random(n)
-    return [f"hsl({rnd.randrange(360)},{rnd.randrange(55, 90)}%,{rnd.randrange(55, 80)}%)" for _ in range(n)]
+    colours = []
+    for _ in range(n):
+        h, s, l = rnd.random(), rnd.uniform(0.55, 0.9), rnd.uniform(0.55, 0.8)
+        c = (1 - abs(2 * l - 1)) * s
+        x = c * (1 - abs((h * 6) % 2 - 1))
+        r, g, b = [(c, x, 0), (x, c, 0), (0, c, x), (0, x, c), (x, 0, c), (c, 0, x)][int(h * 6) % 6]
+        m = l - c / 2
+        colours.append("#%02x%02x%02x" % tuple(round((v + m) * 255) for v in (r, g, b)))
+    return colours
 
 
 def svg(d, regions, check=False):
@@ -568,6 +576,14 @@ def svg(d, regions, check=False):
         dots = unary_union(d.dots)
         out.append(f'    <path fill="#000000" stroke="none" d="{polygon_path(dots)}"/>')
     out.append('  </g>')
+    if check:
+        # Each region's number on its largest piece.
+        out.append('  <g font-family="DejaVu Sans, sans-serif" font-size="26" font-weight="bold" '
+                   'text-anchor="middle" fill="#000000">')
+        for number, region in enumerate(regions, 1):
+            spot = max(polygons(region), key=lambda p: p.area).representative_point()
+            out.append(f'    <text x="{fmt(spot.x)}" y="{fmt(spot.y + 9)}">{number}</text>')
+        out.append('  </g>')
     out.append('</svg>')
     return "\n".join(out) + "\n"
 
