@@ -45,6 +45,25 @@ const PcmSound *QtSoundPlayer::decoded(const QString &path)
 
 bool QtSoundPlayer::preload(const QString &path) { return decoded(path) != nullptr; }
 
+QAudioSink *QtSoundPlayer::sinkFor(const PcmSound &sound)
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return nullptr; // no audio device: the program goes on in silence
+    QAudioFormat format;
+    format.setSampleRate(sound.sampleRate);
+    format.setChannelCount(sound.channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    // The sink is kept between sounds of the same format and device: making one costs more
+    // than a beep may wait.
+    if (!sink_ || format != sinkFormat_ || device != sinkDevice_) {
+        sink_ = std::make_unique<QAudioSink>(device, format);
+        sinkFormat_ = format;
+        sinkDevice_ = device;
+    }
+    return sink_.get();
+}
+
 void QtSoundPlayer::play(const QString &path)
 {
     stopCurrent();
@@ -53,23 +72,26 @@ void QtSoundPlayer::play(const QString &path)
         alert();
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return; // no audio device: the program goes on in silence
-
-    QAudioFormat format;
-    format.setSampleRate(sound->sampleRate);
-    format.setChannelCount(sound->channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    // The sink is kept between sounds of the same format and device: making one costs more than a beep may wait.
-    if (!sink_ || format != sinkFormat_ || device != sinkDevice_) {
-        sink_ = std::make_unique<QAudioSink>(device, format);
-        sinkFormat_ = format;
-        sinkDevice_ = device;
-    }
+    QAudioSink *sink = sinkFor(*sound);
+    if (!sink)
+        return;
     buffer_.setData(sound->samples);
     buffer_.open(QIODevice::ReadOnly);
-    sink_->start(&buffer_);
+    sink->start(&buffer_);
+}
+
+void QtSoundPlayer::prepare(const QString &path)
+{
+    const PcmSound *sound = decoded(path);
+    if (!sound || isPlaying())
+        return;
+    // The audio system's first stream is the slow one: open it now with a moment of silence.
+    if (QAudioSink *sink = sinkFor(*sound)) {
+        buffer_.close();
+        buffer_.setData(QByteArray(sound->sampleRate / 100 * sound->channels * 2, '\0'));
+        buffer_.open(QIODevice::ReadOnly);
+        sink->start(&buffer_);
+    }
 }
 
 bool QtSoundPlayer::isPlaying() const { return sink_ && sink_->state() == QAudio::ActiveState; }

@@ -19,8 +19,9 @@ public:
     ~QtSoundPlayer() override;
 
     void play(const QString &path) override;
+    void prepare(const QString &path) override;
 
-    // Decodes the file into the cache now, so that its first play starts at once.
+    // Decodes the file into the cache now; false when it cannot be played.
     bool preload(const QString &path);
     // Whether a sound is being sent to the audio device.
     bool isPlaying() const;
@@ -34,6 +35,7 @@ private:
     };
     const PcmSound *decoded(const QString &path);
     void stopCurrent();
+    QAudioSink *sinkFor(const PcmSound &sound);
     void alert();
 
     // Files are decoded once and kept while they stay unchanged on disk.

@@ -22,6 +22,11 @@ QList<VoiceEntry> offeredVoices(const QList<VoiceEntry> &engineVoices)
         else if (!v.name.contains(u'+'))
             others.append(v);
     }
+    // Qt hands the voices over in no lasting order; sorted by name, a stored voice number
+    // names the same voice from one run to the next.
+    const auto byName = [](const VoiceEntry &a, const VoiceEntry &b) { return a.name < b.name; };
+    std::stable_sort(italian.begin(), italian.end(), byName);
+    std::stable_sort(others.begin(), others.end(), byName);
     return italian + others;
 }
 
@@ -49,8 +54,9 @@ public:
             }
             tts_->setLocale(initial);
         }
+        offered_ = offeredVoices(all);
         const std::lock_guard lock(shared_->mutex);
-        shared_->voices = offeredVoices(all);
+        shared_->voices = offered_;
         shared_->finished = true;
         shared_->changed.notify_all();
     }
@@ -65,10 +71,11 @@ public:
         if (tts_)
             tts_->stop();
     }
-    void setVoice(const VoiceEntry &entry)
+    void setVoice(int number)
     {
-        if (!tts_ || entry.engineIndex < 0 || entry.engineIndex >= engineVoices_.size())
+        if (!tts_ || number < 1 || number > offered_.size())
             return;
+        const VoiceEntry &entry = offered_.at(number - 1);
         tts_->setLocale(entry.locale);
         tts_->setVoice(engineVoices_.at(entry.engineIndex));
     }
@@ -82,6 +89,7 @@ private:
     std::shared_ptr<Shared> shared_;
     QTextToSpeech *tts_ = nullptr;
     QList<QVoice> engineVoices_;
+    QList<VoiceEntry> offered_;
 };
 
 QtSpeechEngine::QtSpeechEngine() = default;
@@ -150,11 +158,15 @@ QString QtSpeechEngine::voiceName(int number)
 
 bool QtSpeechEngine::setVoice(int number)
 {
-    const QList<VoiceEntry> *voices = voicesWhenReady();
-    if (!voices || number < 1 || number > voices->size())
-        return false;
-    const VoiceEntry entry = voices->at(number - 1);
-    QMetaObject::invokeMethod(worker_, [w = worker_, entry] { w->setVoice(entry); }, Qt::QueuedConnection);
+    start();
+    {
+        // Before the engine has answered the choice is handed over unchecked, so that the
+        // colouring screen never waits for it; the voice panel asks only after listing the voices.
+        const std::lock_guard lock(shared_->mutex);
+        if (shared_->finished && (number < 1 || number > shared_->voices.size()))
+            return false;
+    }
+    QMetaObject::invokeMethod(worker_, [w = worker_, number] { w->setVoice(number); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -25,7 +25,8 @@ struct VoiceEntry {
     QLocale locale;
     int engineIndex = -1; // position in the engine's own list
 };
-// The voices as offered to the user: Italian ones first, each group in the engine's order.
+// The voices as offered to the user: Italian ones first, then the others, each group sorted by
+// name (for espeak-ng that is its own order: "Italian", "Italian+Adam", ...).
 // espeak-ng offers every language in some 130 variants ("Italian+Marco"); outside Italian only
 // the plain voices are kept, so that the list stays one a teacher can read.
 QList<VoiceEntry> offeredVoices(const QList<VoiceEntry> &engineVoices);

@@ -9,6 +9,8 @@ public:
     // Starts the wav file and returns at once; it cuts off the sound still playing. A file
     // that cannot be played gives the system's alert or silence, never a message.
     virtual void play(const QString &path) = 0;
+    // Gets the file and the audio device ready, so that its first play starts at once.
+    virtual void prepare(const QString &path) = 0;
 };
 
 // The player in use: the real one unless a test installed its own.

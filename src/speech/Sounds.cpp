@@ -8,16 +8,24 @@
 #include <QDir>
 
 namespace {
+QString effectPath(const QString &fileName) { return programFolder() + QStringLiteral("/suoni/") + fileName; }
+
 void playEffect(const QString &fileName)
 {
     if (Settings.SoundsEnabled)
-        soundPlayer().play(programFolder() + QStringLiteral("/suoni/") + fileName);
+        soundPlayer().play(effectPath(fileName));
 }
 } // namespace
 
 void SuonoColora() { playEffect(QStringLiteral("colora.wav")); }
 
 void SuonoBip() { playEffect(QStringLiteral("bip.wav")); }
+
+void prepareEffectSounds()
+{
+    soundPlayer().prepare(effectPath(QStringLiteral("colora.wav")));
+    soundPlayer().prepare(effectPath(QStringLiteral("bip.wav")));
+}
 
 QString recordedWordPath(const QString &name)
 {

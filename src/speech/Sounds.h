@@ -6,6 +6,8 @@
 // The colouring sound and the beep; both silent while the sounds are switched off.
 void SuonoColora();
 void SuonoBip();
+// Makes the first beep start at once: decodes the effects and opens the audio device.
+void prepareEffectSounds();
 
 // Plays the recorded word name from "vociregistrate", whatever the settings say. The name
 // comes from the settings file, which anyone can edit: only a bare file name is played.

@@ -27,5 +27,7 @@ public:
 class FakeSoundPlayer final : public SoundPlayer {
 public:
     QStringList played;
+    QStringList prepared;
     void play(const QString &path) override { played << path; }
+    void prepare(const QString &path) override { prepared << path; }
 };

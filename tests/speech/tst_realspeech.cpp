@@ -18,6 +18,7 @@ class TestRealSpeech : public QObject {
     {
         QElapsedTimer clock;
         clock.start();
+        engine.setVoice(1);
         engine.setSpeed(135);
         engine.stop();
         engine.say(QStringLiteral(" Rosso"));
@@ -25,7 +26,6 @@ class TestRealSpeech : public QObject {
         clock.restart();
         QCOMPARE(engine.voiceCount(), 0);
         QCOMPARE(engine.voiceName(1), QString());
-        QVERIFY(!engine.setVoice(1));
         QVERIFY(clock.elapsed() < QtSpeechEngine::VoiceListWaitMs + 2000);
         // Once given up, the voice list no longer waits.
         clock.restart();
@@ -55,8 +55,8 @@ private slots:
     void italianVoicesFirst()
     {
         const QLocale it(QLocale::Italian, QLocale::Italy), en(QLocale::English), fr(QLocale::French);
-        const QList<VoiceEntry> engine{{"English", en, 0}, {"English+Marco", en, 1}, {"Italian", it, 2},
-                                       {"French", fr, 3}, {"Italian+Marco", it, 4}};
+        const QList<VoiceEntry> engine{{"French", fr, 0}, {"English+Marco", en, 1}, {"Italian+Marco", it, 2},
+                                       {"English", en, 3}, {"Italian", it, 4}};
         QStringList names;
         for (const VoiceEntry &v : offeredVoices(engine))
             names << v.name;
@@ -69,6 +69,7 @@ private slots:
         {
             QtSpeechEngine engine;
             useEngine(engine);
+            QVERIFY(!engine.setVoice(1)); // known by now: there is no voice to choose
         }
         qunsetenv("SPEECHD_ADDRESS");
     }
@@ -90,10 +91,8 @@ private slots:
         {
             QtSpeechEngine engine;
             useEngine(engine);
-            QElapsedTimer clock;
-            clock.start();
-            // engine goes out of scope here: letting go must not wait for the stuck thread
-        }
+        } // letting go of the engine does not wait for its stuck thread
+
         qunsetenv("SPEECHD_ADDRESS");
         ::close(fd);
     }

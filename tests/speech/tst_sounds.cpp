@@ -17,6 +17,7 @@ private slots:
     {
         ImpostazioniPredefinite();
         player.played.clear();
+        player.prepared.clear();
         engine.calls.clear();
         setSoundPlayer(&player);
         setSpeechEngine(&engine);
@@ -48,6 +49,13 @@ private slots:
         SuonoColora();
         SuonoRegistrato("rosso.wav");
         QCOMPARE(player.played, played);
+    }
+
+    void effectsArePreparedWithoutPlaying()
+    {
+        prepareEffectSounds();
+        QCOMPARE(player.played, QStringList{});
+        QCOMPARE(player.prepared, QStringList({folder + "/suoni/colora.wav", folder + "/suoni/bip.wav"}));
     }
 
     void onlyBareNamesArePlayed_data()
