@@ -7,12 +7,7 @@
 #include <QFile>
 #include <QStringList>
 
-#ifndef FIXTURES_DIR
-#define FIXTURES_DIR TINGOLO_SOURCE_DIR "/tests"
-#endif
-#ifndef SHARED_DIR
-#define SHARED_DIR TINGOLO_SOURCE_DIR "/../shared"
-#endif
+// Needs FIXTURES_DIR and SHARED_DIR, as the tests' build defines them.
 
 inline QStringList fixtureDrawingPaths()
 {
