@@ -75,7 +75,10 @@ Unpacked unpack(std::span<const uint8_t> file, const Limits &limits)
         return fail(Error::Kind::NotSwf, "SWF version 0");
     if (declared < 8)
         return fail(Error::Kind::Malformed, "declared length shorter than the header");
-    const size_t bodyLimit = std::min<size_t>(size_t(declared) - 8, limits.maxDecompressedBytes);
+    // A declared size past the cap is refused outright: no drawing is that large, a bomb is.
+    if (size_t(declared) - 8 > limits.maxDecompressedBytes)
+        return fail(Error::Kind::TooLarge, "declared size larger than the limit");
+    const size_t bodyLimit = size_t(declared) - 8;
 
     std::vector<uint8_t> body;
     bool complete = true;
@@ -95,10 +98,9 @@ Unpacked unpack(std::span<const uint8_t> file, const Limits &limits)
     }
     if (body.empty())
         return fail(Error::Kind::BadCompression, "no data after the header");
-    if (size_t(declared) - 8 > limits.maxDecompressedBytes)
-        u.error = Error{Error::Kind::TooLarge, 0, 8 + body.size(), "file larger than the size limit, cut"};
-    else if (!complete)
-        u.error = Error{Error::Kind::BadCompression, 0, 8 + body.size(), "data stops before the declared length"};
+    if (!complete)
+        u.error = Error{u.compression == Compression::None ? Error::Kind::Truncated : Error::Kind::BadCompression, 0,
+                        8 + body.size(), "data stops before the declared length"};
 
     u.bytes.reserve(8 + body.size());
     u.bytes.insert(u.bytes.end(), {'F', 'W', 'S', version, file[4], file[5], file[6], file[7]});

@@ -210,7 +210,7 @@ DefineEditText readEditText(BitReader &r)
     t.id = r.u16();
     t.bounds = r.rect();
     const uint8_t f1 = r.u8(), f2 = r.u8();
-    t.flags = uint16_t(f1 << 8 | f2);
+    t.flags = uint16_t(f1 << 8 | f2) & ~uint16_t(DefineEditText::FieldBits);
     if (f1 & 0x01)
         t.fontId = r.u16();
     if (f2 & 0x80)
@@ -503,10 +503,17 @@ std::vector<Tag> readTags(BitReader &r, Context &ctx, std::optional<Error> &erro
 
 } // namespace
 
-Tag readTag(uint16_t code, std::span<const uint8_t> body, uint8_t swfVersion, const Limits &limits)
+std::optional<Tag> readTag(uint16_t code, std::span<const uint8_t> body, uint8_t swfVersion, Error *error)
 {
+    const Limits limits;
     Context ctx(swfVersion, limits);
-    return parseTag(code, body, ctx);
+    try {
+        return parseTag(code, body, ctx);
+    } catch (const ParseFailure &f) {
+        if (error)
+            *error = Error{f.kind, code, 0, f.what()};
+        return std::nullopt;
+    }
 }
 
 SwfFile readSwf(std::span<const uint8_t> file, const Limits &limits)
@@ -536,7 +543,7 @@ SwfFile readSwf(std::span<const uint8_t> file, const Limits &limits)
     out.tags = readTags(r, ctx, tagError);
     if (!tagError)
         tagError = ctx.spriteError;
-    if (tagError) {
+    if (tagError && !out.error) { // a broken stream explains the damage that follows it
         tagError->offset += 8;
         out.error = tagError;
     }

@@ -22,7 +22,8 @@ struct SwfFile {
 SwfFile readSwf(std::span<const uint8_t> file, const Limits &limits = {});
 
 // One tag body (without its record header), for tests and the writer's round trip.
-Tag readTag(uint16_t code, std::span<const uint8_t> body, uint8_t swfVersion, const Limits &limits = {});
+// Nothing, and the reason in error, when the body is damaged.
+std::optional<Tag> readTag(uint16_t code, std::span<const uint8_t> body, uint8_t swfVersion, Error *error = nullptr);
 
 // Shape records up to and including the end record; used for shapes and font glyphs.
 class BitReader;

@@ -55,7 +55,7 @@ struct DefineSprite {
 struct DefineEditText {
     uint16_t id = 0;
     Rect bounds;
-    uint16_t flags = 0; // the two flag bytes, first byte high
+    uint16_t flags = 0; // the two flag bytes, first byte high, without the bits that say which fields follow
     std::optional<uint16_t> fontId;
     std::optional<std::string> fontClass;
     std::optional<uint16_t> height; // twips
@@ -76,6 +76,8 @@ struct DefineEditText {
         WordWrap = 0x4000, Multiline = 0x2000, Password = 0x1000, ReadOnly = 0x0800,
         AutoSize = 0x0040, NoSelect = 0x0010, Border = 0x0008, WasStatic = 0x0004,
         Html = 0x0002, UseOutlines = 0x0001,
+        // Set from the optional fields when written; never kept in flags.
+        FieldBits = 0x8000 | 0x0400 | 0x0200 | 0x0100 | 0x0080 | 0x0020,
     };
 };
 

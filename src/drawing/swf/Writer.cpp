@@ -208,7 +208,7 @@ Bytes writeEditText(const DefineEditText &t)
     BitWriter w;
     w.u16(t.id);
     w.rect(t.bounds);
-    uint16_t f = t.flags & ~uint16_t(0x8000 | 0x0400 | 0x0200 | 0x0100 | 0x0080 | 0x0020);
+    uint16_t f = t.flags & ~uint16_t(DefineEditText::FieldBits);
     f |= (t.initialText ? 0x8000 : 0) | (t.color ? 0x0400 : 0) | (t.maxLength ? 0x0200 : 0)
         | (t.fontId ? 0x0100 : 0) | (t.fontClass ? 0x0080 : 0) | (t.layout ? 0x0020 : 0);
     w.u8(uint8_t(f >> 8));
