@@ -19,6 +19,19 @@
 #include <functional>
 #include <memory>
 
+// Where a point of the drawing's stage (in stage pixels) shows in the view.
+inline QPoint viewPointOf(const DrawingView &view, QPointF stagePixels)
+{
+    const QPointF origin = view.stagePoint(QPointF(0, 0));
+    const double perPixel = view.stagePoint(QPointF(1, 0)).x() - origin.x(); // twips per view pixel
+    return ((stagePixels * 20 - origin) / perPixel).toPoint();
+}
+
+inline int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
 struct ChooserTestSetup {
     QTemporaryDir folder;
     int waits = 0;              // page loads seen through their settle time

@@ -4,6 +4,8 @@
 #include "drawing/DrawingProtocol.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -133,6 +135,61 @@ private slots:
         QCOMPARE(t.form->cellColour(0), cellColour);
         QCOMPARE(t.form->cellColour(1), cellColour);
         QVERIFY(t.form->isCellShown(1) && !t.form->isCellShown(2));
+    }
+
+    // The drawings themselves take the scheme: interiors and background in the fill, the line
+    // art in the outline, contours and pencil hidden; a drawing without a count keeps its
+    // regions' own colours.
+    void recolouringReachesTheDrawings_data()
+    {
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("outline");
+        QTest::newRow("0") << 0 << QColor(QRgb(0xFFFFFF)) << QColor(QRgb(0x000000));
+        QTest::newRow("1") << 1 << QColor(QRgb(0x000000)) << QColor(QRgb(0xFFFFFF));
+        QTest::newRow("2") << 2 << QColor(QRgb(0xCCCCCC)) << QColor(QRgb(0x000000));
+        QTest::newRow("3") << 3 << QColor(QRgb(0x000000)) << QColor(QRgb(0xCCCCCC));
+    }
+    void recolouringReachesTheDrawings()
+    {
+        QFETCH(int, scheme);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, outline);
+        ChooserTestSetup t;
+        const QDir own(QStringLiteral(FIXTURES_DIR "/fixtures/swf"));
+        QVERIFY(t.prepare(0));
+        for (const char *name : {"nocount.swf", "regions3.swf"})
+            QVERIFY(QFile::copy(own.filePath(QLatin1String(name)), t.folder.filePath(QStringLiteral("swf/") + QLatin1String(name))));
+        ElencaDisegni();
+        Settings.ContrastScheme = int16_t(scheme);
+        QVERIFY(t.start());
+        QCOMPARE(t.form->ThumbRegionCounts[0], int16_t(0));
+        QCOMPARE(t.form->ThumbRegionCounts[1], int16_t(3));
+
+        // regions3: 400 × 300 stage.
+        DrawingView &view = *t.form->ShockwaveFlash1(1);
+        const QImage shot = view.grab().toImage();
+        for (const QPointF centre : {QPointF(75, 120), QPointF(200, 120), QPointF(325, 150), QPointF(200, 30)})
+            QCOMPARE(shot.pixelColor(viewPointOf(view, centre)), fill);
+        // The rectangle's left edge at x 20: the closest pixel across it is the outline.
+        int best = 1000;
+        for (int x = viewPointOf(view, {12, 120}).x(); x <= viewPointOf(view, {28, 120}).x(); ++x)
+            best = std::min(best, colourDistance(shot.pixelColor(x, viewPointOf(view, {20, 120}).y()), outline));
+        QVERIFY2(best < 90, qPrintable(QString::number(best)));
+        // No red contour and no pencil band anywhere: only greys between fill and outline.
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                QVERIFY2(std::abs(c.red() - c.green()) < 8 && std::abs(c.green() - c.blue()) < 8,
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(x).arg(y)));
+            }
+
+        // nocount: 200 × 100 stage; its regions keep their colours, the background is the fill.
+        DrawingView &plain = *t.form->ShockwaveFlash1(0);
+        const QImage plainShot = plain.grab().toImage();
+        QCOMPARE(plainShot.pixelColor(viewPointOf(plain, {50, 50})), QColor(QRgb(0xFFFFC8)));
+        QCOMPARE(plainShot.pixelColor(viewPointOf(plain, {150, 50})), QColor(QRgb(0xC8FFFF)));
+        QCOMPARE(plainShot.pixelColor(viewPointOf(plain, {100, 95})), fill);
     }
 
     void hoverHighlightsOneThumbnailAtATime()

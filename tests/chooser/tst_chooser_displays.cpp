@@ -49,10 +49,17 @@ private slots:
         // The cover would hide the whole screen.
         QCOMPARE(t.form->Frame1()->geometry(), t.form->rect());
 
-        // The thumbnail is drawn for its own pixel size, not scaled from a smaller picture.
-        DrawingView *v = t.form->ShockwaveFlash1(4);
+        // The thumbnail is drawn for its own pixel size, not scaled from a smaller picture:
+        // the 3-pixel black outline of regions3 keeps a black core at every size.
+        DrawingView *v = t.form->ShockwaveFlash1(3);
+        QVERIFY(v->movie().endsWith(QStringLiteral("d003.swf")));
         const QImage shot = v->grab().toImage();
         QCOMPARE(shot.size(), v->size() * v->devicePixelRatio());
+        int darkest = 1000;
+        const int y = viewPointOf(*v, {20, 120}).y();
+        for (int x = viewPointOf(*v, {12, 120}).x(); x <= viewPointOf(*v, {28, 120}).x(); ++x)
+            darkest = std::min(darkest, colourDistance(shot.pixelColor(x, y), Qt::black));
+        QVERIFY2(darkest < 40, qPrintable(QString::number(darkest)));
 
         // The arrow picture is stretched over its area: turquoise in the middle, white around.
         const QImage arrow = t.form->Image1(1)->grab().toImage();
