@@ -1,0 +1,90 @@
+#pragma once
+// A chooser screen over a temporary program folder of real drawings, the half-second
+// settle skipped, and a colouring screen that records its openings.
+
+#include "ArrowImage.h"
+#include "FixtureDrawings.h"
+#include "FormScegli.h"
+#include "PictureBox.h"
+#include "app/Attendi.h"
+#include "app/Catalogue.h"
+#include "app/ProgramFolder.h"
+#include "app/Screens.h"
+#include "app/Settings.h"
+#include "drawing/DrawingView.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Where a point of the drawing's stage (in stage pixels) shows in the view.
+inline QPoint viewPointOf(const DrawingView &view, QPointF stagePixels)
+{
+    const QPointF origin = view.stagePoint(QPointF(0, 0));
+    const double perPixel = view.stagePoint(QPointF(1, 0)).x() - origin.x(); // twips per view pixel
+    return ((stagePixels * 20 - origin) / perPixel).toPoint();
+}
+
+inline int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+struct ChooserTestSetup {
+    QTemporaryDir folder;
+    int waits = 0;              // page loads seen through their settle time
+    int colouringOpened = 0;    // colouring screens made
+    std::function<void()> duringWait; // runs inside each settle time
+    std::unique_ptr<FormScegli> form;
+
+    bool prepare(int drawings)
+    {
+        if (!folder.isValid() || !fillDrawingFolder(folder.path(), drawings))
+            return false;
+        setProgramFolder(folder.path());
+        ElencaDisegni();
+        ImpostazioniPredefinite();
+        ShownPage = 0;
+        SelectedDrawing = 0;
+        setAttendiForTests([this](double seconds) {
+            if (seconds == 0.5)
+                ++waits;
+            if (duringWait)
+                duringWait();
+        });
+        setColouringScreenFactory([this] {
+            ++colouringOpened;
+            auto *w = new QWidget;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->resize(200, 200);
+            return w;
+        });
+        return true;
+    }
+
+    // Creates the screen and makes it the active window, which loads the first page.
+    bool start()
+    {
+        form = std::make_unique<FormScegli>();
+        form->show();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    ~ChooserTestSetup()
+    {
+        form.reset();
+        setAttendiForTests({});
+        setColouringScreenFactory({});
+    }
+
+    QString shownMovie(int slot) const { return form->ShockwaveFlash1(slot)->movie(); }
+    int shownThumbnails() const
+    {
+        int n = 0;
+        for (int s = 0; s < FormScegli::ThumbnailCount; ++s)
+            n += form->isCellShown(s);
+        return n;
+    }
+};

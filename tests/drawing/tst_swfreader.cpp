@@ -1,0 +1,353 @@
+// The SWF reader and writer: bit fields, one table of tags read and written, containers,
+// limits and damaged input.
+#include "swf/BitReader.h"
+#include "swf/BitWriter.h"
+#include "swf/Reader.h"
+#include "swf/Writer.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <lzma.h>
+#include <zlib.h>
+
+Q_DECLARE_METATYPE(swf::Tag)
+
+namespace {
+
+swf::Bytes hex(const char *text) { const QByteArray b = QByteArray::fromHex(text); return swf::Bytes(b.begin(), b.end()); }
+
+swf::Bytes simpleMovie(uint8_t version = 8)
+{
+    swf::Header h;
+    h.version = version;
+    h.stage = {swf::Twips(0), swf::Twips(8000), swf::Twips(0), swf::Twips(6000)};
+    h.frameRate = 12 << 8;
+    h.frameCount = 1;
+    return swf::writeSwf(h, {{swf::SetBackgroundColor{{10, 20, 30, 255}}}, {swf::FrameLabel{"uno", false}}, {swf::ShowFrame{}}});
+}
+
+swf::Bytes toZlib(const swf::Bytes &plain)
+{
+    swf::Bytes out(plain.begin(), plain.begin() + 8);
+    out[0] = 'C';
+    uLongf size = compressBound(uLong(plain.size()));
+    swf::Bytes packed(size);
+    compress2(packed.data(), &size, plain.data() + 8, uLong(plain.size() - 8), 9);
+    out.insert(out.end(), packed.begin(), packed.begin() + long(size));
+    return out;
+}
+
+swf::Bytes toLzma(const swf::Bytes &plain)
+{
+    lzma_options_lzma opt;
+    lzma_lzma_preset(&opt, 6);
+    lzma_stream s = LZMA_STREAM_INIT;
+    if (lzma_alone_encoder(&s, &opt) != LZMA_OK)
+        return {};
+    swf::Bytes packed(plain.size() + 1024);
+    s.next_in = plain.data() + 8;
+    s.avail_in = plain.size() - 8;
+    s.next_out = packed.data();
+    s.avail_out = packed.size();
+    while (lzma_code(&s, LZMA_FINISH) == LZMA_OK) {}
+    packed.resize(packed.size() - s.avail_out);
+    lzma_end(&s);
+    // .lzma is 5 property bytes, an 8-byte size, then the data; ZWS keeps the properties only.
+    const uint32_t dataSize = uint32_t(packed.size() - 13);
+    swf::Bytes out(plain.begin(), plain.begin() + 8);
+    out[0] = 'Z';
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(dataSize >> (8 * i)));
+    out.insert(out.end(), packed.begin(), packed.begin() + 5);
+    out.insert(out.end(), packed.begin() + 13, packed.end());
+    return out;
+}
+
+swf::Tag placeNamed()
+{
+    swf::PlaceObject p;
+    p.depth = 1;
+    p.characterId = 2;
+    p.matrix = swf::Matrix::translate(swf::Twips(20), swf::Twips(40));
+    p.name = "a";
+    return {p};
+}
+
+swf::Tag placeMask()
+{
+    swf::PlaceObject p;
+    p.depth = 3;
+    p.move = true;
+    p.colorTransform = swf::ColorTransform{256, 0, 256, 128, 0, 255, 0, 0};
+    p.clipDepth = 7;
+    return {p};
+}
+
+swf::Tag squareShape(uint8_t version)
+{
+    swf::Shape s;
+    s.id = 1;
+    s.version = version;
+    s.bounds = {swf::Twips(0), swf::Twips(200), swf::Twips(0), swf::Twips(200)};
+    if (version == 4)
+        s.edgeBounds = s.bounds;
+    s.styles.fills.push_back({swf::FillStyle::Solid, {255, 0, 0, 255}, {}, {}, 0});
+    swf::StyleChange c;
+    c.moveTo = std::pair{0, 0};
+    c.fill1 = 1;
+    s.records = {c, swf::Edge{false, 200, 0, 0, 0}, swf::Edge{false, 0, 200, 0, 0}, swf::Edge{false, -200, 0, 0, 0},
+                 swf::Edge{false, 0, -200, 0, 0}};
+    return {swf::DefineShape{s}};
+}
+
+swf::Tag curvedOutline()
+{
+    swf::Shape s;
+    s.id = 2;
+    s.version = 4;
+    s.flags = 0x04;
+    swf::LineStyle l;
+    l.width = swf::Twips(60);
+    l.extended = true;
+    l.startCap = l.endCap = swf::LineStyle::SquareCap;
+    l.join = swf::LineStyle::MiterJoin;
+    l.miterLimit = 0x0300;
+    l.color = {0, 0, 255, 128};
+    s.styles.lines.push_back(l);
+    swf::StyleChange c;
+    c.line = 1;
+    s.records = {c, swf::Edge{true, 100, 0, 0, 100}};
+    return {swf::DefineShape{s}};
+}
+
+swf::Tag field()
+{
+    swf::DefineEditText t;
+    t.id = 4;
+    t.bounds = {swf::Twips(0), swf::Twips(1200), swf::Twips(0), swf::Twips(400)};
+    t.flags = swf::DefineEditText::ReadOnly | swf::DefineEditText::NoSelect;
+    t.initialText = "12";
+    return {t};
+}
+
+swf::Tag sprite()
+{
+    swf::DefineSprite s;
+    s.id = 5;
+    s.frameCount = 1;
+    s.tags = {placeNamed(), {swf::ShowFrame{}}};
+    return {s};
+}
+
+} // namespace
+
+class TestSwfReader : public QObject {
+    Q_OBJECT
+private slots:
+    void bitFields()
+    {
+        const swf::Bytes bits = hex("b3f0");
+        swf::BitReader r(bits); // 101 1001 1 1111 0000
+        QCOMPARE(r.ubits(3), 0b101u);
+        QCOMPARE(r.sbits(4), -7);        // 1001
+        QCOMPARE(r.ubits(5), 0b11111u);  // across the byte boundary
+        QCOMPARE(r.sbits(4), 0);
+        QCOMPARE(r.remainingBits(), size_t(0));
+        bool threw = false;
+        try {
+            r.ubits(1);
+        } catch (const swf::ParseFailure &f) {
+            threw = f.kind == swf::Error::Kind::Truncated;
+        }
+        QVERIFY(threw);
+
+        const swf::Bytes matrix = hex("0e5140");
+        swf::BitReader m(matrix); // a matrix that only translates by (20, 40) twips
+        const swf::Matrix mx = m.matrix();
+        QCOMPARE(mx.a, 1 << 16);
+        QCOMPARE(mx.tx.value, 20);
+        QCOMPARE(mx.ty.value, 40);
+    }
+
+    // One table: each row is read from its bytes and, where the writer knows the tag, written
+    // back to the same bytes.
+    void tags_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<swf::Tag>("tag");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("SetBackgroundColor") << 8 << 9 << QByteArray("ff8000") << swf::Tag{swf::SetBackgroundColor{{255, 128, 0, 255}}} << true;
+        QTest::newRow("FileAttributes") << 8 << 69 << QByteArray("08000000") << swf::Tag{swf::FileAttributes{8}} << true;
+        QTest::newRow("ShowFrame") << 8 << 1 << QByteArray("") << swf::Tag{swf::ShowFrame{}} << true;
+        QTest::newRow("FrameLabel") << 8 << 43 << QByteArray("616200") << swf::Tag{swf::FrameLabel{"ab", false}} << true;
+        QTest::newRow("RemoveObject2") << 8 << 28 << QByteArray("0500") << swf::Tag{swf::RemoveObject{2, std::nullopt, 5}} << true;
+        QTest::newRow("PlaceObject2 named") << 8 << 26 << QByteArray("26010002000e51406100") << placeNamed() << true;
+        QTest::newRow("PlaceObject2 mask, colour") << 8 << 26 << QByteArray("490300e90000100200003fc000000700") << placeMask() << true;
+        QTest::newRow("DefineShape square") << 8 << 2 << QByteArray("01004801900064000100ff00000010141dc646eb237271bb3800") << squareShape(1) << true;
+        QTest::newRow("DefineShape3 square") << 8 << 32 << QByteArray("01004801900064000100ff0000ff0010141dc646eb237271bb3800") << squareShape(3) << true;
+        QTest::newRow("DefineShape4 curve") << 8 << 83 << QByteArray("020000000400013c00a00200030000ff800123332000032000") << curvedOutline() << true;
+        QTest::newRow("DefineEditText") << 8 << 37 << QByteArray("040060002580000c80881000313200") << field() << true;
+        QTest::newRow("DefineSprite") << 8 << 39 << QByteArray("050001008a0626010002000e5140610040000000") << sprite() << true;
+        QTest::newRow("RemoveObject") << 4 << 5 << QByteArray("07000300") << swf::Tag{swf::RemoveObject{1, 7, 3}} << false;
+        QTest::newRow("ExportAssets") << 8 << 56 << QByteArray("0100090078797a00") << swf::Tag{swf::ExportAssets{{{9, "xyz"}}}} << false;
+        QTest::newRow("unknown tag kept") << 8 << 777 << QByteArray("010203") << swf::Tag{swf::UnknownTag{777, {1, 2, 3}}} << true;
+    }
+    void tags()
+    {
+        QFETCH(int, version);
+        QFETCH(int, code);
+        QFETCH(QByteArray, bytes);
+        QFETCH(swf::Tag, tag);
+        QFETCH(bool, writable);
+        const swf::Bytes body = hex(bytes.constData());
+        swf::Error error;
+        const auto read = swf::readTag(uint16_t(code), body, uint8_t(version), &error);
+        QVERIFY2(read, error.describe().c_str());
+        QVERIFY(*read == tag);
+        if (!writable)
+            return;
+        const auto written = swf::writeTag(tag, uint8_t(version));
+        QVERIFY(written);
+        QCOMPARE(int(written->code), code);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(written->body.data()), qsizetype(written->body.size())).toHex(), bytes);
+    }
+
+    void containers_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<char>("container");
+        const swf::Bytes plain = simpleMovie();
+        auto q = [](const swf::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())); };
+        QTest::newRow("FWS") << q(plain) << 'F';
+        QTest::newRow("CWS") << q(toZlib(plain)) << 'C';
+        QTest::newRow("ZWS") << q(toLzma(plain)) << 'Z';
+    }
+    void containers()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(char, container);
+        const auto f = swf::readSwf(std::span(reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size())));
+        QVERIFY2(!f.error, f.error ? f.error->describe().c_str() : "");
+        QCOMPARE(char(f.header.compression), container);
+        QCOMPARE(int(f.header.version), 8);
+        QCOMPARE(f.header.stage.widthPixels(), 400.0);
+        QCOMPARE(f.header.frameRatePerSecond(), 12.0);
+        QCOMPARE(f.tags.size(), size_t(3));
+        QVERIFY((f.tags[1] == swf::Tag{swf::FrameLabel{"uno", false}}));
+    }
+
+    void damaged_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("tagsKept");
+        QTest::addColumn<int>("kind");
+        auto q = [](const swf::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())); };
+        const swf::Bytes plain = simpleMovie();
+        swf::Bytes cut = toZlib(plain);
+        cut.resize(cut.size() - 6);
+        swf::Bytes version0 = plain;
+        version0[3] = 0;
+        swf::Bytes shortLength = plain;
+        shortLength[4] = 1;
+        shortLength[5] = shortLength[6] = shortLength[7] = 0;
+        swf::Bytes hugeLzma = toLzma(plain);
+        hugeLzma[4] = hugeLzma[5] = hugeLzma[6] = hugeLzma[7] = 0xFF;
+        swf::Bytes tagPastEnd = plain;
+        tagPastEnd.resize(tagPastEnd.size() - 3); // the label's bytes run out
+        using K = swf::Error::Kind;
+        QTest::newRow("not SWF") << QByteArray("GIF89a....") << false << 0 << int(K::NotSwf);
+        QTest::newRow("version 0") << q(version0) << false << 0 << int(K::NotSwf);
+        QTest::newRow("length below header") << q(shortLength) << false << 0 << int(K::Malformed);
+        QTest::newRow("LZMA length 0xFFFFFFFF") << q(hugeLzma) << false << 0 << int(K::TooLarge);
+        QTest::newRow("zlib stream cut") << q(cut) << true << -1 << int(K::BadCompression);
+        QTest::newRow("tag past the end") << q(tagPastEnd) << true << 2 << int(K::Truncated);
+    }
+    void damaged()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, readable);
+        QFETCH(int, tagsKept);
+        QFETCH(int, kind);
+        const auto f = swf::readSwf(std::span(reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size())));
+        QCOMPARE(f.readable(), readable);
+        QVERIFY(f.error);
+        QCOMPARE(int(f.error->kind), kind);
+        if (tagsKept >= 0)
+            QCOMPARE(int(f.tags.size()), tagsKept);
+    }
+
+    // A small zlib stream that expands far beyond the cap stops at the cap.
+    void zipBombIsCapped()
+    {
+        swf::Bytes zeros(8u << 20, 0);
+        swf::Bytes file = {'C', 'W', 'S', 8, 0xFF, 0xFF, 0xFF, 0x00}; // declares ~16 MB
+        uLongf size = compressBound(uLong(zeros.size()));
+        swf::Bytes packed(size);
+        compress2(packed.data(), &size, zeros.data(), uLong(zeros.size()), 9);
+        file.insert(file.end(), packed.begin(), packed.begin() + long(size));
+        swf::Limits limits;
+        limits.maxDecompressedBytes = 1u << 20;
+        QCOMPARE(int(swf::unpack(file, limits).error->kind), int(swf::Error::Kind::TooLarge));
+        limits.maxDecompressedBytes = 32u << 20;
+        const auto u = swf::unpack(file, limits);
+        QVERIFY(u.bytes.size() <= (32u << 20) + 8);
+        QVERIFY(u.bytes.size() >= (8u << 20));
+    }
+
+    void nestingIsCapped()
+    {
+        // Sprites inside sprites, deeper than the limit: the outer ones are kept.
+        swf::Tag t = {swf::ShowFrame{}};
+        for (int i = 0; i < 40; ++i) {
+            swf::DefineSprite s;
+            s.id = uint16_t(100 + i);
+            s.tags = {t};
+            t = {s};
+        }
+        swf::Header h;
+        h.version = 8;
+        const auto file = swf::readSwf(swf::writeSwf(h, {t}));
+        QVERIFY(file.error);
+        QCOMPARE(int(file.error->kind), int(swf::Error::Kind::TooDeep));
+    }
+
+    void hugeCountsAreRefused()
+    {
+        // DefineShape2 declaring 65535 fill styles in a few bytes.
+        const swf::Bytes body = hex("010000ffffff000000");
+        swf::Error error;
+        QVERIFY(!swf::readTag(22, body, 8, &error));
+        QCOMPARE(int(error.kind), int(swf::Error::Kind::Malformed));
+    }
+
+    void writerBitWidths_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("signedBits");
+        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("one") << 1 << 2;
+        QTest::newRow("minus one") << -1 << 1;
+        QTest::newRow("minus two") << -2 << 2;
+        QTest::newRow("255") << 255 << 9;
+        QTest::newRow("-256") << -256 << 9;
+    }
+    void writerBitWidths()
+    {
+        QFETCH(int, value);
+        QFETCH(int, signedBits);
+        QCOMPARE(int(swf::BitWriter::signedBits(value)), signedBits);
+        if (signedBits == 0)
+            return;
+        swf::BitWriter w;
+        w.sbits(unsigned(signedBits), value);
+        swf::BitReader r(w.bytes());
+        QCOMPARE(r.sbits(unsigned(signedBits)), value);
+    }
+};
+
+QTEST_MAIN(TestSwfReader)
+#include "tst_swfreader.moc"
