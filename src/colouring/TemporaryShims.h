@@ -1,0 +1,10 @@
+#pragma once
+// Until the speech and chooser branches are merged: their names, doing nothing.
+#include <QString>
+#include <cstdint>
+inline void SuonoBip() {}
+inline void SuonoColora() {}
+inline void SuonoRegistrato(const QString &) {}
+inline void LeggiColore(int) {}
+inline void ImpostaVoce() {}
+inline int16_t SelectedDrawing = 0;
