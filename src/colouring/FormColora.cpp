@@ -2,7 +2,10 @@
 
 #include "PaletteGeometry.h"
 #include "Twips.h"
+#include "app/Attendi.h"
+#include "app/ExitSequence.h"
 #include "app/Settings.h"
+#include "platform/clsResize.h"
 #include "drawing/DrawingView.h"
 #include "TemporaryShims.h"
 #include "drawing/DrawingProtocol.h"
@@ -16,7 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Attendi.h"
+#include <cmath>
+
 
 namespace {
 
@@ -30,6 +34,11 @@ QPointer<FormColora> &current()
 constexpr TwipsRect PrintFrameRect{0, 0, 8895, 6375};
 constexpr TwipsRect MenuPanelRect{0, 0, DesignWidth, DesignHeight};
 constexpr TwipsRect KeyReceiverRect{0, 0, 15, 15};
+
+// The drawing, its cover and the bar with its cells are placed by the palette layout from the
+// layout rectangles; the scaler leaves them alone, so that hiding the menus to print does
+// not throw them back to the bottom-bar design.
+const QString LaidOutByBar = QStringLiteral("@");
 
 } // namespace
 
@@ -72,16 +81,13 @@ void FormColora::buildControls()
     setBackColour(Client, 0);
     layout->addWidget(Client);
     Client->installEventFilter(this);
-    // The design client area; the layout scaler takes it from here.
-    Client->setMinimumSize(1, 1);
-    const QRect design = twipsToPixels(this, {0, 0, DesignWidth, DesignHeight});
-    resize(design.size());
+    setDesignSize(Client, {DesignWidth, DesignHeight});
 
     // Receivers of the scanning keys, tucked under everything else.
     PictureScansioneManuale = new QWidget(Client);
     PictureScansioneAutomatica = new QWidget(Client);
     for (QWidget *w : {PictureScansioneManuale, PictureScansioneAutomatica}) {
-        placeTwips(w, KeyReceiverRect);
+        setDesign(w, toQRect(KeyReceiverRect));
         w->setFocusPolicy(Qt::StrongFocus);
         w->installEventFilter(this);
     }
@@ -91,37 +97,38 @@ void FormColora::buildControls()
     for (int i = 0; i < 8; ++i) {
         Shape2[i] = new QWidget(Client);
         Shape2[i]->setObjectName(QStringLiteral("Shape2_%1").arg(i));
-        placeTwips(Shape2[i], LayoutRectangles[i]);
+        setDesign(Shape2[i], toQRect(LayoutRectangles[i]));
         Shape2[i]->hide();
     }
 
     ShockwaveFlash1 = new DrawingView(Client);
     ShockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
-    placeTwips(ShockwaveFlash1, LayoutRectangles[0]);
+    setDesign(ShockwaveFlash1, toQRect(LayoutRectangles[0]), LaidOutByBar);
     connect(ShockwaveFlash1, &DrawingView::FSCommand, this, &FormColora::ShockwaveFlash1_FSCommand);
 
     Picture1 = new QWidget(Client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    placeTwips(Picture1, LayoutRectangles[0]);
+    setDesign(Picture1, toQRect(LayoutRectangles[0]), LaidOutByBar);
     setBackColour(Picture1, 16777215);
 
     FrameTavolozza = new QFrame(Client);
     FrameTavolozza->setObjectName(QStringLiteral("FrameTavolozza"));
-    placeTwips(FrameTavolozza, LayoutRectangles[1]);
+    setDesign(FrameTavolozza, toQRect(LayoutRectangles[1]), LaidOutByBar);
     setBackColour(FrameTavolozza, 0);
 
     // Cell 0 of the design; the other cells are made by each layout pass.
     const TwipsRect cell0 = paletteCell(0, LayoutRectangles[1].width, LayoutRectangles[1].height, 7, 0);
     auto *label = new QLabel(FrameTavolozza);
     label->setObjectName(QStringLiteral("LabelColori_0"));
-    placeTwips(label, cell0);
+    setDesign(label, toQRect(cell0), LaidOutByBar);
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
     LabelColori.push_back(label);
 
     Image1 = new QLabel(FrameTavolozza);
     Image1->setObjectName(QStringLiteral("Image1"));
-    placeTwips(Image1, paletteCell(0, LayoutRectangles[1].width, LayoutRectangles[1].height, 7, 6));
+    setDesign(Image1, toQRect(paletteCell(0, LayoutRectangles[1].width, LayoutRectangles[1].height, 7, 6)),
+              LaidOutByBar);
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/freccia-menu.svg")));
     Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
@@ -130,16 +137,16 @@ void FormColora::buildControls()
     Shape1 = new QFrame(FrameTavolozza);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeTwips(Shape1, cell0);
+    setDesign(Shape1, toQRect(cell0), LaidOutByBar);
     Shape1->hide();
 
     Frame1 = new QFrame(Client);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, PrintFrameRect);
+    setDesign(Frame1, toQRect(PrintFrameRect));
     setBackColour(Frame1, 16777215);
     ShockwaveFlash2 = new DrawingView(Frame1);
     ShockwaveFlash2->setObjectName(QStringLiteral("ShockwaveFlash2"));
-    placeTwips(ShockwaveFlash2, PrintFrameRect);
+    setDesign(ShockwaveFlash2, toQRect(PrintFrameRect));
     Frame1->hide();
 
     Timer1 = new QTimer(this);
@@ -150,13 +157,39 @@ void FormColora::buildControls()
 
 void FormColora::Form_Load()
 {
-    // TODO(chooser merge): the layout scaler, SizeFormToScreen(75).
+    // The scaler measures the inner area below the menu bar, as the controls live there.
+    m_resize = std::make_unique<clsResize>();
+    m_resize->setSourceForm(Client);
+    m_resize->ResizeControls(); // records the design
+    addExitRelease([form = QPointer<FormColora>(this)] {
+        if (form)
+            form->m_resize.reset();
+    });
+    sizeToScreen(75);
     ImpostaVoce();
+}
+
+void FormColora::sizeToScreen(int percentage)
+{
+    // As the scaler sizes a screen, but the window includes the menu bar around the inner area.
+    QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect display = s->geometry();
+    const double w = std::floor(percentage / 100.0 * display.width() * TwipsPerPixel);
+    const double h = std::floor(percentage / 100.0 * display.height() * TwipsPerPixel);
+    const auto px = [](double twips) { return int(std::lround(twips / TwipsPerPixel)); };
+    setGeometry(display.x() + px((display.width() * TwipsPerPixel - w) / 2.0),
+                display.y() + px((display.height() * TwipsPerPixel - h) / 2.0), px(w), px(h));
+    if (layout())
+        layout()->activate();
+    Form_Resize();
 }
 
 void FormColora::Form_Resize()
 {
-    // TODO(chooser merge): ResizeControls of this screen's scaler.
+    if (m_resize)
+        m_resize->ResizeControls();
 }
 
 void FormColora::showEvent(QShowEvent *event)

@@ -27,6 +27,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class clsResize;
 
 class FormColora : public QWidget {
     Q_OBJECT
@@ -135,7 +136,10 @@ private:
     // Waits while events are delivered; false when the screen was closed meanwhile.
     [[nodiscard]] bool aspetta(double seconds);
 
+    void sizeToScreen(int percentage);
+
     std::unique_ptr<DrawingPair> m_drawings;
+    std::unique_ptr<clsResize> m_resize;
     bool m_activated = false;
 };
 

@@ -5,6 +5,7 @@
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Settings.h"
+#include "platform/clsResize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +53,7 @@ void FormColora::buildMenuPanel()
 {
     Picture5 = new QWidget(Client);
     Picture5->setObjectName(QStringLiteral("Picture5"));
-    placeTwips(Picture5, {0, 0, DesignWidth, DesignHeight});
+    setDesign(Picture5, toQRect({0, 0, DesignWidth, DesignHeight}));
     QPalette p = Picture5->palette();
     p.setColor(QPalette::Window, QApplication::palette().color(QPalette::WindowText));
     Picture5->setPalette(p);
@@ -61,14 +62,14 @@ void FormColora::buildMenuPanel()
     for (int i = 0; i < 4; ++i) {
         Picture6[i] = new QFrame(Picture5);
         Picture6[i]->setObjectName(QStringLiteral("Picture6_%1").arg(i));
-        placeTwips(Picture6[i], {240 + 2040 * i, 1680, 1815, 1575});
+        setDesign(Picture6[i], toQRect({240 + 2040 * i, 1680, 1815, 1575}));
         setBackColour(Picture6[i], 0);
         Picture6[i]->setCursor(Qt::PointingHandCursor);
         Picture6[i]->installEventFilter(this);
 
         Image3[i] = new QLabel(Picture6[i]);
         Image3[i]->setObjectName(QStringLiteral("Image3_%1").arg(i));
-        placeTwips(Image3[i], {120, 120, 1575, 1335});
+        setDesign(Image3[i], toQRect({120, 120, 1575, 1335}));
         Image3[i]->setPixmap(QPixmap(QString::fromLatin1(ButtonPictures[i])));
         Image3[i]->setScaledContents(true);
         Image3[i]->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
+#include "platform/clsResize.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -52,12 +53,11 @@ void FormColora::ImpostaColori()
     // 4. The drawing and the bar at their rectangles, the cells spread along the bar.
     ShockwaveFlash1->setGeometry(Shape2[2 * p]->geometry());
     FrameTavolozza->setGeometry(Shape2[2 * p + 1]->geometry());
-    const double tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
-    const double barWidth = FrameTavolozza->width() * tx;
-    const double barHeight = FrameTavolozza->height() * ty;
+    const double barWidth = FrameTavolozza->width() * double(TwipsPerPixel);
+    const double barHeight = FrameTavolozza->height() * double(TwipsPerPixel);
     const int n = count + 1;
     for (int i = 0; i < n; ++i)
-        LabelColori[i]->setGeometry(twipsToPixels(this, paletteCell(p, barWidth, barHeight, n, i)));
+        LabelColori[i]->setGeometry(twipsToPixels(paletteCell(p, barWidth, barHeight, n, i)));
 
     // 5. to 7. The highlight, the cover over the drawing, the menu button on the last cell.
     SistemaShape();

@@ -1,24 +1,20 @@
 #include "Twips.h"
 
 #include "drawing/DrawingProtocol.h"
+#include "platform/clsResize.h"
 
 #include <QPalette>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
 
-double twipsPerPixelX(const QWidget *w) { return 1440.0 / std::max(1, w->logicalDpiX()); }
-double twipsPerPixelY(const QWidget *w) { return 1440.0 / std::max(1, w->logicalDpiY()); }
-
-QRect twipsToPixels(const QWidget *w, const TwipsRect &r)
+QRect twipsToPixels(const TwipsRect &r)
 {
-    const double tx = twipsPerPixelX(w), ty = twipsPerPixelY(w);
-    return QRect(int(std::lround(r.left / tx)), int(std::lround(r.top / ty)), int(std::lround(r.width / tx)),
-                 int(std::lround(r.height / ty)));
+    const auto px = [](double twips) { return int(std::lround(twips / TwipsPerPixel)); };
+    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
 }
 
-void placeTwips(QWidget *w, const TwipsRect &r) { w->setGeometry(twipsToPixels(w, r)); }
+QRect toQRect(const TwipsRect &r) { return QRect(r.left, r.top, r.width, r.height); }
 
 void setBackColour(QWidget *w, double colourNumber)
 {

@@ -1,0 +1,91 @@
+#pragma once
+// What the colouring-screen tests share: a program folder with drawings in a temporary
+// folder, default settings, waits that do not sleep, dialogs and a printer that record.
+
+#include "FormColora.h"
+#include "TemporaryShims.h"
+#include "app/Attendi.h"
+#include "app/Catalogue.h"
+#include "app/ProgramFolder.h"
+#include "app/Settings.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+struct RecordingDialogs : Dialogs {
+    struct Shown {
+        QString text, title;
+        MessageIcon icon;
+    };
+    QList<Shown> shown;
+    void message(QWidget *, const QString &text, const QString &title, MessageIcon icon) override
+    {
+        shown.append({text, title, icon});
+    }
+};
+
+struct ColouringFixture {
+    QTemporaryDir dir;
+    RecordingDialogs dialogsSeen;
+    QList<double> waits;
+    // Runs at each wait, with the seconds asked for: lets a test look at the screen mid-way.
+    std::function<void(double)> duringWait;
+
+    ColouringFixture()
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("prog/swf")));
+        setProgramFolder(dir.filePath(QStringLiteral("prog")));
+        QDir().mkpath(dir.filePath(QStringLiteral("config")));
+        setSettingsRoot(dir.filePath(QStringLiteral("config")));
+        SettingsFilePath = defaultSettingsFilePath();
+        setDialogs(&dialogsSeen);
+        setAttendiForTests([this](double seconds) {
+            waits.append(seconds);
+            if (duringWait)
+                duringWait(seconds);
+            QCoreApplication::processEvents();
+        });
+        reset();
+    }
+    ~ColouringFixture()
+    {
+        setAttendiForTests({});
+        setDialogs(nullptr);
+    }
+
+    void reset()
+    {
+        ImpostazioniPredefinite();
+        waits.clear();
+        duringWait = {};
+        dialogsSeen.shown.clear();
+    }
+
+    // Copies a drawing into the program's swf folder and makes it the chosen one.
+    void chooseDrawing(const QString &source, const QString &name = QStringLiteral("disegno.swf"))
+    {
+        const QString target = dir.filePath(QStringLiteral("prog/swf/") + name);
+        QFile::remove(target);
+        if (!source.isEmpty())
+            QFile::copy(source, target);
+        DrawingFiles[0] = name;
+        DrawingCount = 1;
+        SelectedDrawing = 0;
+    }
+
+    // Opens the chosen drawing on a fresh colouring screen and waits for the activation.
+    static FormColora *open()
+    {
+        FormColora *form = ApriFormColora();
+        if (!QTest::qWaitFor([form] { return form->LabelColori.size() > 1 && !form->Picture1->isVisible(); }, 5000))
+            return nullptr;
+        return form;
+    }
+};
