@@ -1,7 +1,9 @@
 // The program: start-up, then the window system drives everything.
 #include "app/Main.h"
+#include "app/Screens.h"
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"
+#include "colouring/FormColora.h"
 
 #include <QApplication>
 
@@ -9,8 +11,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tingolo"));
+    setColouringScreenFactory([]() -> QWidget * { return new FormColora; });
     SingleInstance instance;
-    if (!Main(instance, [] { formScegli()->showFullScreen(); }))
+    if (!Main(instance, [] {
+            FormScegli *chooser = formScegli();
+            chooser->show();
+            chooser->activateWindow();
+        }))
         return 0;
     return app.exec();
 }

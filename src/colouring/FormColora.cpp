@@ -44,24 +44,13 @@ const QString LaidOutByBar = QStringLiteral("@");
 
 FormColora *formColora() { return current(); }
 
-FormColora *ApriFormColora()
-{
-    if (FormColora *old = current()) {
-        old->hide();
-        old->deleteLater();
-    }
-    auto *form = new FormColora;
-    current() = form;
-    form->show();
-    return form;
-}
-
 FormColora::FormColora(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormColora"));
     setWindowTitle(QStringLiteral("Tingolo"));
     setAttribute(Qt::WA_DeleteOnClose);
+    current() = this;
     buildControls();
     buildMenus();
     buildMenuPanel();

@@ -32,7 +32,8 @@ class clsResize;
 class FormColora : public QWidget {
     Q_OBJECT
 public:
-    // Runs Form_Load. Activation follows when the form is first shown.
+    // Runs Form_Load for the drawing SelectedDrawing. Activation follows when the form is
+    // first shown; the screen becomes formColora().
     explicit FormColora(QWidget *parent = nullptr);
     ~FormColora() override;
 
@@ -118,9 +119,6 @@ public:
     void PictureScansioneAutomatica_KeyDown(int key);
     void PictureScansioneAutomatica_KeyUp(int key);
 
-    // What "back to the chooser" shows; main plugs the chooser in.
-    static void setMostraScegli(std::function<void()> show);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -145,5 +143,3 @@ private:
 
 // The colouring screen now open, if any.
 FormColora *formColora();
-// Opens the drawing SelectedDrawing on a new colouring screen (any earlier one is closed).
-FormColora *ApriFormColora();

@@ -4,6 +4,7 @@
 #include "TemporaryShims.h"
 #include "Twips.h"
 #include "app/Catalogue.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"

@@ -4,6 +4,7 @@
 
 #include "Twips.h"
 #include "app/ExitSequence.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
 #include "platform/clsResize.h"
 
@@ -18,18 +19,10 @@
 
 namespace {
 
-std::function<void()> &mostraScegli()
-{
-    static std::function<void()> show;
-    return show;
-}
-
 const char *const ButtonPictures[4] = {":/pictures/stampante.svg", ":/pictures/cartella.svg",
                                        ":/pictures/tavolozza.svg", ":/pictures/ape.svg"};
 
 } // namespace
-
-void FormColora::setMostraScegli(std::function<void()> show) { mostraScegli() = std::move(show); }
 
 void FormColora::buildMenus()
 {
@@ -133,9 +126,11 @@ void FormColora::comandoMenu(int index)
 void FormColora::TornaAllaScelta()
 {
     Timer1->stop();
-    if (mostraScegli())
-        mostraScegli()();
+    if (QWidget *chooser = chooserScreen()) {
+        chooser->show();
+        chooser->raise();
+        chooser->activateWindow();
+    }
     // Unloaded once the current handler (maybe inside a wait) has returned.
-    hide();
-    deleteLater();
+    close();
 }

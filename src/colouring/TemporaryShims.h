@@ -1,5 +1,5 @@
 #pragma once
-// Until the speech and chooser branches are merged: their names, doing nothing.
+// Until the speech branch is merged: their names, doing nothing.
 #include <QString>
 #include <cstdint>
 inline void SuonoBip() {}
@@ -7,4 +7,3 @@ inline void SuonoColora() {}
 inline void SuonoRegistrato(const QString &) {}
 inline void LeggiColore(int) {}
 inline void ImpostaVoce() {}
-inline int16_t SelectedDrawing = 0;

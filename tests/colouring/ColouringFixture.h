@@ -3,10 +3,10 @@
 // folder, default settings, waits that do not sleep, dialogs and a printer that record.
 
 #include "FormColora.h"
-#include "TemporaryShims.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
 #include "platform/Dialogs.h"
 
@@ -80,10 +80,17 @@ struct ColouringFixture {
         SelectedDrawing = 0;
     }
 
-    // Opens the chosen drawing on a fresh colouring screen and waits for the activation.
+    // Opens the chosen drawing on a fresh colouring screen, as the chooser does, and waits
+    // for the activation.
+    static FormColora *make()
+    {
+        auto *form = new FormColora;
+        form->show();
+        return form;
+    }
     static FormColora *open()
     {
-        FormColora *form = ApriFormColora();
+        FormColora *form = make();
         if (!QTest::qWaitFor([form] { return form->LabelColori.size() > 1 && !form->Picture1->isVisible(); }, 5000))
             return nullptr;
         return form;

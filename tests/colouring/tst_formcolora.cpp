@@ -39,6 +39,17 @@ bool sameCallsOnBothViews(const QStringList &trace)
     return first == second;
 }
 
+struct ShowWatcher : QObject {
+    std::function<void()> onShow;
+    explicit ShowWatcher(std::function<void()> f) : onShow(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            onShow();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestFormColora : public QObject {
@@ -49,7 +60,7 @@ class TestFormColora : public QObject {
     FormColora *openTraced(QStringList *trace)
     {
         // The trace starts with the load: hook it in as the screen is made.
-        form = ApriFormColora();
+        form = ColouringFixture::make();
         form->Disegno().setTrace([trace](const QString &line) { trace->append(line); });
         if (!QTest::qWaitFor([this] { return form && form->LabelColori.size() > 1 && !form->Picture1->isVisible(); },
                              5000))
@@ -66,7 +77,7 @@ private slots:
     void cleanup()
     {
         delete form;
-        FormColora::setMostraScegli({});
+        setChooserScreen(nullptr);
         setProcessEndForTests({});
     }
 
@@ -267,14 +278,14 @@ private slots:
         click(form->Image1);
         QVERIFY(!form->Picture5->isVisible());
         form->ApriMenu(); // as scanning opens it
-        bool chooserShown = false;
-        FormColora::setMostraScegli([&] { chooserShown = true; });
+        QWidget chooser;
+        setChooserScreen(&chooser);
         for (int i = 0; i < 4; ++i) {
             click(form->Picture6[i]);
             click(form->Image3[i]);
         }
         QVERIFY(form->Picture5->isVisible());
-        QVERIFY(!chooserShown);
+        QVERIFY(!chooser.isVisible());
         QVERIFY(form->CurrentColorHex.isEmpty());
         QVERIFY(trace.isEmpty());
         QVERIFY(form->Timer1->isActive());
@@ -300,14 +311,16 @@ private slots:
 
         // The folder: the chooser is shown, then this screen goes.
         click(form->Image1);
-        int shown = 0;
-        FormColora::setMostraScegli([&] {
-            ++shown;
-            QVERIFY(formColora() && formColora()->isVisible()); // shown first, unloaded after
-        });
+        QWidget chooser;
+        setChooserScreen(&chooser);
+        bool formThereWhenChooserShown = false;
+        ShowWatcher watcher([&] { formThereWhenChooserShown = form && form->isVisible(); });
+        chooser.installEventFilter(&watcher);
         click(form->Image3[1]);
-        QCOMPARE(shown, 1);
+        QVERIFY(chooser.isVisible());
+        QVERIFY(formThereWhenChooserShown); // shown first, unloaded after
         QTRY_VERIFY(form.isNull());
+        QVERIFY(!formColora());
     }
 
     void backToTheChooserAndAgainStartsAfresh()
@@ -315,7 +328,6 @@ private slots:
         QVERIFY(fx.open());
         form = formColora();
         click(form->LabelColori[3]);
-        FormColora::setMostraScegli([] {});
         form->TornaAllaScelta();
         QTRY_VERIFY(form.isNull());
         fx.waits.clear();
@@ -328,12 +340,11 @@ private slots:
     void closingTheScreenDuringItsWaitIsSafe()
     {
         // The folder button clicked while the drawing is still being prepared.
-        FormColora::setMostraScegli([] {});
         fx.duringWait = [](double seconds) {
             if (seconds == 0.5 && formColora())
                 formColora()->TornaAllaScelta();
         };
-        form = ApriFormColora();
+        form = ColouringFixture::make();
         QTRY_VERIFY(form.isNull());
     }
 
