@@ -1,4 +1,5 @@
 // The program: start-up, then the window system drives everything.
+#include "Pictures.h"
 #include "app/Main.h"
 #include "app/Screens.h"
 #include "app/SingleInstance.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tingolo"));
+    initPictures();
     setColouringScreenFactory([]() -> QWidget * { return new FormColora; });
     SingleInstance instance;
     if (!Main(instance, [] {

@@ -1,6 +1,8 @@
 #include "FormColora.h"
 
 #include "PaletteGeometry.h"
+#include "Pictures.h"
+#include "SvgImage.h"
 #include "Twips.h"
 #include "app/Attendi.h"
 #include "app/ExitSequence.h"
@@ -50,6 +52,7 @@ FormColora::FormColora(QWidget *parent)
     setObjectName(QStringLiteral("FormColora"));
     setWindowTitle(QStringLiteral("Tingolo"));
     setAttribute(Qt::WA_DeleteOnClose);
+    initPictures();
     current() = this;
     buildControls();
     buildMenus();
@@ -114,12 +117,10 @@ void FormColora::buildControls()
     label->installEventFilter(this);
     LabelColori.push_back(label);
 
-    Image1 = new QLabel(FrameTavolozza);
+    Image1 = new SvgImage(QStringLiteral("freccia-menu"), FrameTavolozza);
     Image1->setObjectName(QStringLiteral("Image1"));
     setDesign(Image1, toQRect(paletteCell(0, LayoutRectangles[1].width, LayoutRectangles[1].height, 7, 6)),
               LaidOutByBar);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/freccia-menu.svg")));
-    Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
 

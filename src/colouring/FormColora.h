@@ -27,6 +27,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class SvgImage;
 class clsResize;
 
 class FormColora : public QWidget {
@@ -56,11 +57,11 @@ public:
     DrawingView *ShockwaveFlash2 = nullptr;
     QFrame *FrameTavolozza = nullptr; // the palette bar
     std::vector<QLabel *> LabelColori;
-    QLabel *Image1 = nullptr;  // the menu button on the last cell
+    SvgImage *Image1 = nullptr; // the menu button on the last cell
     QFrame *Shape1 = nullptr;  // the scanning highlight on the palette
     QWidget *Picture5 = nullptr; // the menu panel
     std::array<QFrame *, 4> Picture6{};
-    std::array<QLabel *, 4> Image3{};
+    std::array<SvgImage *, 4> Image3{};
     QTimer *Timer1 = nullptr;
     QWidget *PictureScansioneManuale = nullptr;
     QWidget *PictureScansioneAutomatica = nullptr;

@@ -2,6 +2,7 @@
 // back to colouring, exit.
 #include "FormColora.h"
 
+#include "SvgImage.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-const char *const ButtonPictures[4] = {":/pictures/stampante.svg", ":/pictures/cartella.svg",
-                                       ":/pictures/tavolozza.svg", ":/pictures/ape.svg"};
+const char *const ButtonPictures[4] = {"stampante", "cartella", "tavolozza", "ape"};
 
 } // namespace
 
@@ -60,11 +60,9 @@ void FormColora::buildMenuPanel()
         Picture6[i]->setCursor(Qt::PointingHandCursor);
         Picture6[i]->installEventFilter(this);
 
-        Image3[i] = new QLabel(Picture6[i]);
+        Image3[i] = new SvgImage(QString::fromLatin1(ButtonPictures[i]), Picture6[i]);
         Image3[i]->setObjectName(QStringLiteral("Image3_%1").arg(i));
         setDesign(Image3[i], toQRect({120, 120, 1575, 1335}));
-        Image3[i]->setPixmap(QPixmap(QString::fromLatin1(ButtonPictures[i])));
-        Image3[i]->setScaledContents(true);
         Image3[i]->installEventFilter(this);
     }
     Picture5->hide();

@@ -3,6 +3,7 @@
 #include "FormColora.h"
 
 #include "PaletteGeometry.h"
+#include "SvgImage.h"
 #include "TemporaryShims.h"
 #include "Twips.h"
 #include "app/Settings.h"

@@ -3,6 +3,7 @@
 #include "ColouringFixture.h"
 #include "OffscreenDisplays.h"
 #include "PaletteGeometry.h"
+#include "SvgImage.h"
 #include "app/ExitSequence.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
@@ -197,6 +198,7 @@ private slots:
                       : last.top() > form->LabelColori[0]->geometry().top());
         QCOMPARE(form->Image1->geometry(), last);
         QVERIFY(form->Image1->isVisible());
+        QVERIFY(form->Image1->hasPicture());
         QVERIFY(!form->Shape1->isVisible());
     }
 
@@ -211,7 +213,7 @@ private slots:
         QCOMPARE(int(form->LabelColori.size()), 5);
         QVERIFY(cell7.isNull());
         QCOMPARE(form->LabelColori[0], cell0.data());
-        QCOMPARE(form->FrameTavolozza->findChildren<QLabel *>().size(), 5 + 1); // cells and the arrow
+        QCOMPARE(form->FrameTavolozza->findChildren<QLabel *>().size(), 5);
         Settings.ColorCount = 10;
         form->ImpostaColori();
         QCOMPARE(int(form->LabelColori.size()), 11);
@@ -300,8 +302,10 @@ private slots:
         QCOMPARE(form->Picture5->geometry(), form->Client->rect());
         // The four buttons in a row at their design places, scaled.
         const double wr = double(form->Client->width()) / DesignWidth;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             QCOMPARE(form->Picture6[i]->x(), int(std::lround((240 + 2040 * i) * wr)));
+            QVERIFY(form->Image3[i]->hasPicture());
+        }
         // Palette and brush, on the button or on its picture: back to colouring.
         click(form->Picture6[2]);
         QVERIFY(!form->Picture5->isVisible());

@@ -3,6 +3,7 @@
 #include "ColouringFixture.h"
 #include "OffscreenDisplays.h"
 #include "drawing/DrawingView.h"
+#include "SvgImage.h"
 #include "platform/Printer.h"
 
 #include <QAction>
@@ -91,6 +92,20 @@ class TestPrinting : public QObject {
     QPointer<FormColora> form;
     QString documents;
 
+    // A landscape page, white where no drawing is: no black palette bar, no menu panel.
+    static void checkPage(const QString &file)
+    {
+        const QImage page = renderPdf(file);
+        if (page.isNull())
+            QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
+        QVERIFY(page.width() > page.height());
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 64;
+        QVERIFY2(dark < page.width() * page.height() / 20, qPrintable(QString::number(dark)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -140,6 +155,7 @@ private slots:
         QCOMPARE(form->Timer1->isActive(), mode > 0);
         QVERIFY(fx.dialogsSeen.shown.isEmpty());
         QVERIFY(!QDir(documents).exists());
+        checkPage(printer.file);
     }
 
     void theMenuPanelsPrinterButtonPrints()

@@ -1,0 +1,19 @@
+#include "Pictures.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void initPicturesResource()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+void initPictures()
+{
+    initPicturesResource();
+}
+
+QString picturePath(const QString &name)
+{
+    return QStringLiteral(":/pictures/%1.svg").arg(name);
+}
