@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class Drawing;
 class QPainter;
 
 class DrawingView : public QWidget {
@@ -40,14 +41,29 @@ public:
     // Used for printing at the printer's own resolution.
     void paintMovie(QPainter &painter, const QRectF &target) const;
 
+    // The loaded drawing itself, for tools and tests that look inside it.
+    Drawing &drawing();
+    const Drawing &drawing() const;
+    // A point of the view in stage twips.
+    QPointF stagePoint(const QPointF &viewPoint) const;
+
 signals:
     // A click inside region n: eight characters, then n. The arguments text is empty.
     void FSCommand(const QString &command, const QString &args);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
 
 private:
+    // Asks for a repaint of what the last changes touched only.
+    void refreshChanged();
+    // Keeps the pencil under the pointer and the system pointer hidden while it is shown.
+    void followPointer();
+    static QString backgroundText(const QColor &c);
+
     struct State;
     std::unique_ptr<State> d;
 };

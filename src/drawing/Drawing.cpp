@@ -1,0 +1,175 @@
+#include "Drawing.h"
+
+#include "HitTest.h"
+#include "Renderer.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <utility>
+
+namespace {
+constexpr qint64 maxFileBytes = 64 << 20;
+const QString paintTarget = QStringLiteral("QualeOggetto");
+const QString paintColour = QStringLiteral("TestoColore.QualeColore");
+} // namespace
+
+std::optional<QRgb> colourFromText(const QString &text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    bool ok = false;
+    const uint v = text.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return qRgb(int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF));
+}
+
+Drawing::Drawing() = default;
+Drawing::~Drawing() = default;
+
+void Drawing::clear()
+{
+    m_movie.reset();
+    m_variables.clear();
+    m_problem.clear();
+    m_changed = QRectF();
+}
+
+bool Drawing::load(const QString &path)
+{
+    clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_problem = QStringLiteral("cannot open the file");
+        return false;
+    }
+    if (file.size() > maxFileBytes) {
+        m_problem = QStringLiteral("file larger than 64 MB");
+        return false;
+    }
+    return loadData(file.readAll());
+}
+
+bool Drawing::loadData(const QByteArray &data)
+{
+    clear();
+    const auto bytes = std::span(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    const swf::SwfFile file = swf::readSwf(bytes);
+    if (file.error)
+        m_problem = QString::fromStdString(file.error->describe());
+    if (!file.readable())
+        return false;
+    m_movie = Movie::build(file);
+    return true;
+}
+
+Node *Drawing::find(const QString &path) const
+{
+    return m_movie ? m_movie->find(path) : nullptr;
+}
+
+void Drawing::changed(const Node &node)
+{
+    m_changed |= node.worldBounds;
+}
+
+QRectF Drawing::takeChangedArea()
+{
+    return std::exchange(m_changed, QRectF());
+}
+
+void Drawing::setVariable(const QString &name, const QString &value)
+{
+    m_variables.insert(name, value);
+    if (name == paintColour)
+        if (auto colour = colourFromText(value))
+            paint(m_variables.value(paintTarget), *colour);
+}
+
+QString Drawing::variable(const QString &name) const
+{
+    // "field.text" reads a text field, as the player's GetVariable does.
+    if (name.endsWith(QLatin1String(".text")))
+        if (auto t = fieldText(name.chopped(5)))
+            return *t;
+    return m_variables.value(name);
+}
+
+bool Drawing::paint(const QString &path, QRgb colour)
+{
+    Node *node = find(path);
+    if (!node)
+        return false;
+    node->paintedColour = swf::Rgba{uint8_t(qRed(colour)), uint8_t(qGreen(colour)), uint8_t(qBlue(colour)), 255};
+    changed(*node);
+    return true;
+}
+
+bool Drawing::setVisible(const QString &path, bool visible)
+{
+    Node *node = find(path);
+    if (!node)
+        return false;
+    if (node->visible != visible) {
+        node->visible = visible;
+        changed(*node);
+    }
+    return true;
+}
+
+bool Drawing::moveTo(const QString &path, const QPointF &stagePoint)
+{
+    Node *node = find(path);
+    if (!node)
+        return false;
+    const QPointF local = node->parent->world.inverted().map(stagePoint);
+    if (QPointF(node->matrix.dx(), node->matrix.dy()) == local)
+        return true;
+    changed(*node);
+    node->matrix.setMatrix(node->matrix.m11(), node->matrix.m12(), 0, node->matrix.m21(), node->matrix.m22(), 0,
+                           local.x(), local.y(), 1);
+    m_movie->updateWorld(*node);
+    for (Node *p = node->parent; p; p = p->parent)
+        p->worldBounds |= node->worldBounds;
+    changed(*node);
+    return true;
+}
+
+bool Drawing::isVisible(const QString &path) const
+{
+    const Node *node = find(path);
+    return node && node->visible;
+}
+
+bool Drawing::exists(const QString &path) const { return find(path) != nullptr; }
+
+std::optional<QString> Drawing::fieldText(const QString &path) const
+{
+    const Node *node = find(path);
+    if (!node || !node->character || node->character->kind != Character::Kind::EditText)
+        return std::nullopt;
+    return node->character->text;
+}
+
+QString Drawing::regionAt(const QPointF &stagePoint) const
+{
+    if (!m_movie)
+        return {};
+    const Node *region = ::regionAt(m_movie->root(), stagePoint);
+    return region ? region->name : QString();
+}
+
+QTransform Drawing::stageToTarget(const QRectF &target) const
+{
+    return m_movie ? fitTransform(m_movie->stage(), target) : QTransform();
+}
+
+void Drawing::render(QPainter &painter, const QRectF &target, const QColor &background, const QRectF &cull) const
+{
+    if (m_movie) {
+        renderMovie(painter, *m_movie, target, background, cull);
+    } else {
+        painter.fillRect(target, background);
+    }
+}

@@ -1,0 +1,304 @@
+#include "Movie.h"
+
+#include "Bitmaps.h"
+
+#include <QTextDocumentFragment>
+
+#include <map>
+
+namespace {
+
+QTransform toQt(const swf::Matrix &m)
+{
+    return QTransform(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx.value, m.ty.value);
+}
+
+template <class... F> struct Overload : F... { using F::operator()...; };
+
+struct Font {
+    std::vector<QPainterPath> glyphs;
+    double emSquare = 1024; // DefineFont 3 glyphs are 20 times finer
+};
+
+} // namespace
+
+swf::ColorTransform Node::ownColorTransform() const
+{
+    if (!paintedColour)
+        return colorTransform;
+    swf::ColorTransform t = colorTransform;
+    t.rMul = t.gMul = t.bMul = 0;
+    t.rAdd = paintedColour->r;
+    t.gAdd = paintedColour->g;
+    t.bAdd = paintedColour->b;
+    return t;
+}
+
+QRectF Movie::stage() const
+{
+    const auto &r = m_header.stage;
+    return QRectF(QPointF(r.xMin.value, r.yMin.value), QPointF(r.xMax.value, r.yMax.value)).normalized();
+}
+
+const QImage *Movie::bitmap(uint16_t id) const
+{
+    auto it = m_bitmaps.find(id);
+    return it == m_bitmaps.end() || it->second.isNull() ? nullptr : &it->second;
+}
+
+QString Movie::decode(const std::string &s) const
+{
+    // Before version 6 texts were in the author's code page; Latin-1 is the nearest guess.
+    return m_header.version >= 6 ? QString::fromUtf8(s.data(), qsizetype(s.size()))
+                                 : QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+// The display list after the first ShowFrame of a timeline.
+static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const std::function<QString(const std::string &)> &decode)
+{
+    std::map<uint16_t, Placement> list;
+    for (const auto &tag : tags) {
+        if (std::holds_alternative<swf::ShowFrame>(tag.body))
+            break;
+        if (const auto *p = std::get_if<swf::PlaceObject>(&tag.body)) {
+            auto it = list.find(p->depth);
+            const bool modify = p->move && it != list.end();
+            if (!modify) {
+                if (!p->characterId)
+                    continue;
+                it = list.insert_or_assign(p->depth, Placement{p->depth, *p->characterId, {}, {}, {}, 0}).first;
+            }
+            Placement &pl = it->second;
+            if (p->characterId)
+                pl.characterId = *p->characterId;
+            if (p->matrix)
+                pl.matrix = *p->matrix;
+            if (p->colorTransform)
+                pl.colorTransform = *p->colorTransform;
+            if (p->name)
+                pl.name = decode(*p->name);
+            if (p->clipDepth)
+                pl.clipDepth = *p->clipDepth;
+        } else if (const auto *r = std::get_if<swf::RemoveObject>(&tag.body)) {
+            list.erase(r->depth);
+        }
+    }
+    std::vector<Placement> out;
+    out.reserve(list.size());
+    for (auto &[depth, p] : list)
+        out.push_back(std::move(p));
+    return out;
+}
+
+void Movie::collect(const std::vector<swf::Tag> &tags)
+{
+    std::unordered_map<uint16_t, Font> fonts;
+    std::vector<const swf::DefineText *> texts;
+    swf::Bytes jpegTables;
+    bool backgroundSet = false;
+    auto decoder = [this](const std::string &s) { return decode(s); };
+
+    for (const auto &tag : tags) {
+        std::visit(Overload{
+            [&](const swf::SetBackgroundColor &t) {
+                if (!backgroundSet) // the first one counts
+                    m_background = QColor(t.color.r, t.color.g, t.color.b);
+                backgroundSet = true;
+            },
+            [&](const swf::DefineShape &t) {
+                Character c;
+                c.kind = Character::Kind::Shape;
+                c.shape = convertShape(t.shape);
+                c.bounds = c.shape.bounds;
+                m_edges += c.shape.edgeCount;
+                m_characters.insert_or_assign(t.shape.id, std::move(c));
+            },
+            [&](const swf::DefineSprite &t) {
+                Character c;
+                c.kind = Character::Kind::Sprite;
+                c.placements = frameOne(t.tags, decoder);
+                m_characters.insert_or_assign(t.id, std::move(c));
+            },
+            [&](const swf::DefineButton &t) {
+                Character c;
+                c.kind = Character::Kind::Button;
+                for (const auto &r : t.records)
+                    if (r.up())
+                        c.placements.push_back({r.depth, r.characterId, r.matrix, r.colorTransform.value_or(swf::ColorTransform{}), {}, 0});
+                std::stable_sort(c.placements.begin(), c.placements.end(),
+                                 [](const Placement &a, const Placement &b) { return a.depth < b.depth; });
+                m_characters.insert_or_assign(t.id, std::move(c));
+            },
+            [&](const swf::DefineEditText &t) {
+                Character c;
+                c.kind = Character::Kind::EditText;
+                c.editText = t;
+                c.text = decode(t.initialText.value_or(std::string()));
+                if (t.flags & swf::DefineEditText::Html)
+                    c.text = QTextDocumentFragment::fromHtml(c.text).toPlainText();
+                c.bounds = QRectF(QPointF(t.bounds.xMin.value, t.bounds.yMin.value), QPointF(t.bounds.xMax.value, t.bounds.yMax.value)).normalized();
+                m_characters.insert_or_assign(t.id, std::move(c));
+            },
+            [&](const swf::DefineFont &t) {
+                Font f;
+                f.emSquare = t.version >= 3 ? 20480 : 1024;
+                for (const auto &g : t.glyphs)
+                    f.glyphs.push_back(convertGlyph(g));
+                fonts.insert_or_assign(t.id, std::move(f));
+            },
+            [&](const swf::DefineText &t) { texts.push_back(&t); },
+            [&](const swf::JpegTables &t) { jpegTables = t.data; },
+            [&](const swf::DefineBitsJpeg &t) { m_bitmaps.insert_or_assign(t.id, decodeJpeg(t, jpegTables)); },
+            [&](const swf::DefineBitsLossless &t) { m_bitmaps.insert_or_assign(t.id, decodeLossless(t)); },
+            [&](const auto &) {},
+        }, tag.body);
+    }
+
+    for (const swf::DefineText *t : texts) {
+        Character c;
+        c.kind = Character::Kind::Text;
+        const QTransform m = toQt(t->matrix);
+        const Font *font = nullptr;
+        swf::Rgba colour;
+        double x = 0, y = 0, height = 240;
+        for (const auto &rec : t->records) {
+            if (rec.fontId) {
+                auto it = fonts.find(*rec.fontId);
+                font = it == fonts.end() ? nullptr : &it->second;
+            }
+            if (rec.color)
+                colour = *rec.color;
+            if (rec.x)
+                x = *rec.x;
+            if (rec.y)
+                y = *rec.y;
+            if (rec.height)
+                height = *rec.height;
+            TextRun run;
+            run.color = colour;
+            for (const auto &g : rec.glyphs) {
+                if (font && g.index < font->glyphs.size()) {
+                    const double s = height / font->emSquare;
+                    run.path.addPath(QTransform(s, 0, 0, s, x, y).map(font->glyphs[g.index]));
+                }
+                x += g.advance;
+            }
+            if (run.path.isEmpty())
+                continue;
+            run.path = m.map(run.path);
+            c.bounds |= run.path.boundingRect();
+            c.runs.push_back(std::move(run));
+        }
+        m_characters.insert_or_assign(t->id, std::move(c));
+    }
+}
+
+void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level)
+{
+    for (const auto &p : placements) {
+        if (m_nodes >= maxNodes)
+            return;
+        auto it = m_characters.find(p.characterId);
+        if (it == m_characters.end())
+            continue;
+        const Character *c = &it->second;
+        // A sprite that contains itself, at any distance, is not opened again.
+        bool loop = false;
+        for (const Node *a = &parent; a && !loop; a = a->parent)
+            loop = a->character == c;
+        if (loop)
+            continue;
+        auto node = std::make_unique<Node>();
+        node->character = c;
+        node->parent = &parent;
+        node->depth = p.depth;
+        node->clipDepth = p.clipDepth;
+        node->name = p.name;
+        node->matrix = toQt(p.matrix);
+        node->colorTransform = p.colorTransform;
+        ++m_nodes;
+        if (!c->placements.empty() && level + 1 < maxDepth)
+            instantiate(*node, c->placements, level + 1);
+        parent.children.push_back(std::move(node));
+    }
+}
+
+std::unique_ptr<Movie> Movie::build(const swf::SwfFile &file)
+{
+    auto movie = std::make_unique<Movie>();
+    movie->m_header = file.header;
+    movie->m_caseSensitive = file.header.version >= 7;
+    movie->collect(file.tags);
+    movie->m_frame1 = frameOne(file.tags, [&](const std::string &s) { return movie->decode(s); });
+    movie->instantiate(movie->m_root, movie->m_frame1, 0);
+    movie->updateWorld(movie->m_root);
+    return movie;
+}
+
+Node *Movie::find(const QString &path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    QStringList parts = path.split(QLatin1Char('.'));
+    if (!parts.isEmpty() && (parts.front() == QLatin1String("_root") || parts.front() == QLatin1String("_level0")))
+        parts.removeFirst();
+    const auto cs = m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    Node *node = &m_root;
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            return nullptr;
+        Node *next = nullptr;
+        for (const auto &child : node->children) // by depth: the lowest depth wins
+            if (child->name.compare(part, cs) == 0) {
+                next = child.get();
+                break;
+            }
+        if (!next)
+            return nullptr;
+        node = next;
+    }
+    return node == &m_root ? nullptr : node;
+}
+
+void Movie::updateWorld(Node &node)
+{
+    node.world = node.parent ? node.matrix * node.parent->world : node.matrix;
+    node.maskArea.reset();
+    QRectF bounds = node.character ? node.world.mapRect(node.character->bounds) : QRectF();
+    for (auto &child : node.children) {
+        updateWorld(*child);
+        if (!child->worldBounds.isEmpty())
+            bounds |= child->worldBounds;
+    }
+    node.worldBounds = bounds;
+}
+
+static void addMaskContent(const Node &node, QPainterPath &out)
+{
+    if (const Character *c = node.character) {
+        if (c->kind == Character::Kind::Shape)
+            c->shape.addFillsTo(out, node.world);
+        else if (c->kind == Character::Kind::Text)
+            for (const auto &run : c->runs)
+                out.addPath(node.world.map(run.path));
+    }
+    for (const auto &child : node.children)
+        addMaskContent(*child, out);
+}
+
+const QPainterPath &maskAreaOf(const Node &mask)
+{
+    if (!mask.maskArea) {
+        QPainterPath p;
+        addMaskContent(mask, p);
+        p.setFillRule(Qt::WindingFill); // layered mask art unions
+        mask.maskArea = std::move(p);
+    }
+    return *mask.maskArea;
+}
+
+bool isInertMask(const Node &node)
+{
+    // An empty movie clip cannot mask: Flash draws it as an ordinary (empty) clip.
+    return node.character && node.character->kind == Character::Kind::Sprite && node.children.empty();
+}

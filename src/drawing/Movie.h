@@ -1,0 +1,104 @@
+#pragma once
+// The movie as the view holds it: the character dictionary and the tree of objects shown on
+// frame 1 (each sprite on its own frame 1), addressed by dotted paths of instance names.
+
+#include "ShapeGeometry.h"
+#include "swf/Reader.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct Placement {
+    uint16_t depth = 0;
+    uint16_t characterId = 0;
+    swf::Matrix matrix;
+    swf::ColorTransform colorTransform;
+    QString name;
+    uint16_t clipDepth = 0;
+};
+
+struct TextRun {
+    QPainterPath path; // twips, glyphs already placed
+    swf::Rgba color;
+};
+
+struct Character {
+    enum class Kind { Shape, Sprite, Button, Text, EditText };
+    Kind kind = Kind::Shape;
+    ShapeGeometry shape;                 // Shape
+    std::vector<Placement> placements;   // Sprite (frame 1), Button (up state)
+    std::vector<TextRun> runs;           // Text
+    swf::DefineEditText editText;        // EditText
+    QString text;                        // EditText: the initial text, plain
+    QRectF bounds;                       // twips, in the character's own space
+};
+
+struct Node {
+    const Character *character = nullptr; // nothing for the root
+    Node *parent = nullptr;
+    uint16_t depth = 0;
+    uint16_t clipDepth = 0; // > 0: a mask for the siblings above it up to this depth
+    QString name;
+    QTransform matrix;      // twips, in the parent's space
+    swf::ColorTransform colorTransform;
+    std::optional<swf::Rgba> paintedColour; // as Color.setRGB: every colour replaced, alpha kept
+    bool visible = true;
+    std::vector<std::unique_ptr<Node>> children; // by depth
+
+    // Kept up to date by Movie::updateWorld().
+    QTransform world;   // twips to stage twips
+    QRectF worldBounds; // stage twips, the whole subtree
+    mutable std::optional<QPainterPath> maskArea; // stage twips, made when first used as a mask
+
+    swf::ColorTransform ownColorTransform() const;
+    bool isMask() const { return clipDepth > 0 && character && character->kind != Character::Kind::EditText; }
+};
+
+class Movie {
+public:
+    static std::unique_ptr<Movie> build(const swf::SwfFile &file);
+
+    const swf::Header &header() const { return m_header; }
+    QRectF stage() const; // twips
+    QColor background() const { return m_background; }
+    Node &root() { return m_root; }
+    const Node &root() const { return m_root; }
+    size_t nodeCount() const { return m_nodes; }
+    size_t edgeCount() const { return m_edges; }
+    const QImage *bitmap(uint16_t id) const;
+
+    // "7.i", "matita.colore", "_root.profilo". Nothing when any part is missing.
+    Node *find(const QString &path);
+    // Recomputes world transforms and bounds below node (after a move).
+    void updateWorld(Node &node);
+
+    static constexpr size_t maxNodes = 200000;
+    static constexpr unsigned maxDepth = 64;
+
+private:
+    void collect(const std::vector<swf::Tag> &tags);
+    void instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level);
+    QString decode(const std::string &s) const;
+
+    swf::Header m_header;
+    QColor m_background = Qt::white;
+    std::unordered_map<uint16_t, Character> m_characters;
+    std::unordered_map<uint16_t, QImage> m_bitmaps;
+    std::vector<Placement> m_frame1;
+    Node m_root;
+    size_t m_nodes = 0;
+    size_t m_edges = 0;
+    bool m_caseSensitive = true;
+};
+
+// The area a clip layer lets through: the union of the fills of its whole subtree (strokes and
+// visibility do not count), in stage twips.
+const QPainterPath &maskAreaOf(const Node &mask);
+// True for a mask that hides nothing because it has nothing to mask with (an empty clip).
+bool isInertMask(const Node &node);

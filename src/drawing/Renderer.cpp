@@ -1,0 +1,290 @@
+#include "Renderer.h"
+
+#include "Movie.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor toColor(swf::Rgba c, const swf::ColorTransform &cx)
+{
+    if (c.a != 0) // a fully transparent colour stays so
+        c = cx.apply(c);
+    return QColor(c.r, c.g, c.b, c.a);
+}
+
+QTransform toQt(const swf::Matrix &m)
+{
+    return QTransform(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx.value, m.ty.value);
+}
+
+QImage transformedImage(const QImage &image, const swf::ColorTransform &cx)
+{
+    if (cx.isIdentity())
+        return image;
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            const swf::Rgba c = cx.apply({uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)), uint8_t(qAlpha(p))});
+            line[x] = qRgba(c.r, c.g, c.b, c.a);
+        }
+    }
+    return out;
+}
+
+class Painter {
+public:
+    Painter(QPainter &p, const Movie &movie, const QTransform &toDevice, double fitScale, const QRectF &cullStage)
+        : m_p(p), m_movie(movie), m_toDevice(toDevice), m_fitScale(fitScale), m_cull(cullStage)
+    {
+    }
+
+    void children(const Node &node, const swf::ColorTransform &cx)
+    {
+        std::vector<const Node *> masks;
+        bool clipped = false;
+        auto applyMasks = [&] {
+            if (clipped)
+                m_p.restore();
+            clipped = !masks.empty();
+            if (!clipped)
+                return;
+            m_p.save();
+            m_p.setTransform(m_toDevice);
+            for (const Node *m : masks)
+                m_p.setClipPath(maskAreaOf(*m), Qt::IntersectClip);
+        };
+        for (const auto &child : node.children) {
+            const size_t before = masks.size();
+            std::erase_if(masks, [&](const Node *m) { return m->clipDepth < child->depth; });
+            bool changed = masks.size() != before;
+            if (child->isMask() && !isInertMask(*child)) {
+                masks.push_back(child.get());
+                changed = true;
+            }
+            if (changed)
+                applyMasks();
+            if (child->isMask() && !isInertMask(*child))
+                continue;
+            if (m_cull.isValid() && !m_cull.intersects(child->worldBounds))
+                continue;
+            draw(*child, cx);
+        }
+        if (clipped)
+            m_p.restore();
+    }
+
+private:
+    void draw(const Node &node, const swf::ColorTransform &parentCx)
+    {
+        if (!node.visible)
+            return;
+        const swf::ColorTransform cx = parentCx.combinedWith(node.ownColorTransform());
+        const Character *c = node.character;
+        if (!c)
+            return;
+        switch (c->kind) {
+        case Character::Kind::Shape: shape(c->shape, node.world * m_toDevice, cx); break;
+        case Character::Kind::Text:
+            m_p.setTransform(node.world * m_toDevice);
+            for (const auto &run : c->runs)
+                m_p.fillPath(run.path, toColor(run.color, cx));
+            break;
+        case Character::Kind::EditText: editText(*c, node.world * m_toDevice, cx); break;
+        case Character::Kind::Sprite:
+        case Character::Kind::Button: children(node, cx); break;
+        }
+    }
+
+    // Nothing when the fill cannot be drawn (a bitmap that is missing).
+    std::optional<QBrush> brush(const swf::FillStyle &f, const swf::ColorTransform &cx)
+    {
+        if (f.type == swf::FillStyle::Solid)
+            return QBrush(toColor(f.color, cx));
+        if (f.isGradient()) {
+            const auto &g = f.gradient;
+            if (g.records.empty()) // Flash draws an empty gradient black
+                return QBrush(toColor({0, 0, 0, 255}, cx));
+            QGradientStops stops;
+            for (const auto &r : g.records) // the colour transform goes on each stop
+                stops.append({r.ratio / 255.0, toColor(r.color, cx)});
+            std::stable_sort(stops.begin(), stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            QGradient gradient;
+            if (f.type == swf::FillStyle::LinearGradient)
+                gradient = QLinearGradient(-16384, 0, 16384, 0);
+            else
+                gradient = QRadialGradient(QPointF(0, 0), 16384,
+                    QPointF(f.type == swf::FillStyle::FocalGradient ? std::clamp(g.focalPoint / 256.0, -0.98, 0.98) * 16384 : 0, 0));
+            gradient.setStops(stops);
+            gradient.setSpread(g.spread == swf::Gradient::Spread::Reflect ? QGradient::ReflectSpread
+                               : g.spread == swf::Gradient::Spread::Repeat ? QGradient::RepeatSpread
+                                                                           : QGradient::PadSpread);
+            QBrush b(gradient);
+            b.setTransform(toQt(f.matrix));
+            return b;
+        }
+        const QImage *image = m_movie.bitmap(f.bitmapId);
+        if (!image)
+            return std::nullopt;
+        QBrush b(transformedImage(*image, cx));
+        b.setTransform(toQt(f.matrix));
+        return b;
+    }
+
+    bool smooth(const swf::FillStyle &f) const
+    {
+        return (f.type == swf::FillStyle::RepeatingBitmap || f.type == swf::FillStyle::ClippedBitmap)
+            && m_movie.header().version >= 8;
+    }
+
+    void shape(const ShapeGeometry &g, const QTransform &m, const swf::ColorTransform &cx)
+    {
+        for (const auto &layer : g.layers) {
+            m_p.setTransform(m);
+            for (const auto &f : layer.fills) {
+                if (f.style.isBitmap()) {
+                    bitmapFill(f, m, cx);
+                    continue;
+                }
+                if (auto b = brush(f.style, cx))
+                    m_p.fillPath(f.path, *b);
+            }
+            for (const auto &s : layer.strokes)
+                stroke(s, m, cx);
+        }
+    }
+
+    void bitmapFill(const FillPart &f, const QTransform &m, const swf::ColorTransform &cx)
+    {
+        const QImage *image = m_movie.bitmap(f.style.bitmapId);
+        if (!image)
+            return; // a missing bitmap leaves the fill out
+        m_p.setRenderHint(QPainter::SmoothPixmapTransform, smooth(f.style));
+        if (f.style.type == swf::FillStyle::RepeatingBitmap || f.style.type == swf::FillStyle::RepeatingBitmapHard) {
+            if (auto b = brush(f.style, cx))
+                m_p.fillPath(f.path, *b);
+            return;
+        }
+        m_p.save();
+        m_p.setClipPath(f.path, Qt::IntersectClip);
+        m_p.setTransform(toQt(f.style.matrix) * m);
+        m_p.drawImage(QPointF(0, 0), transformedImage(*image, cx));
+        m_p.restore();
+    }
+
+    void stroke(const StrokePart &s, const QTransform &m, const swf::ColorTransform &cx)
+    {
+        const auto &st = s.style;
+        // Width in device pixels as Flash computes it, never under one pixel (hairlines).
+        const double sx = std::abs(m.m11() + m.m21()), sy = std::abs(m.m12() + m.m22());
+        double factor = std::sqrt((sx * sx + sy * sy) / 2);
+        if (st.noHScale && st.noVScale)
+            factor = m_fitScale / 20;
+        else if (st.noHScale)
+            factor = sy;
+        else if (st.noVScale)
+            factor = sx;
+        const double width = std::max(1.0, st.width.value * factor);
+
+        // A uniform scale (with rotation or mirroring) keeps the stroke's shape: let the painter
+        // scale it. Anything else maps the path and strokes it in device space, as Flash does.
+        const double scale = std::sqrt(std::abs(m.determinant()));
+        const double eps = 1e-6 + scale * 1e-4;
+        const bool uniform = (std::abs(m.m11() - m.m22()) < eps && std::abs(m.m12() + m.m21()) < eps)
+            || (std::abs(m.m11() + m.m22()) < eps && std::abs(m.m12() - m.m21()) < eps);
+
+        QPen pen;
+        if (st.fill) {
+            auto b = brush(*st.fill, cx);
+            if (!b)
+                return;
+            if (!uniform)
+                b->setTransform(b->transform() * m);
+            pen.setBrush(*b);
+        } else {
+            pen.setColor(toColor(st.color, cx));
+        }
+        pen.setCapStyle(st.startCap == swf::LineStyle::NoCap ? Qt::FlatCap
+                        : st.startCap == swf::LineStyle::SquareCap ? Qt::SquareCap
+                                                                   : Qt::RoundCap);
+        pen.setJoinStyle(st.join == swf::LineStyle::BevelJoin ? Qt::BevelJoin
+                         : st.join == swf::LineStyle::MiterJoin ? Qt::MiterJoin
+                                                                : Qt::RoundJoin);
+        pen.setMiterLimit(std::max(1.0, st.miterLimit / 256.0));
+        if (uniform && scale > 0) {
+            pen.setWidthF(width / scale);
+            m_p.setTransform(m);
+            m_p.strokePath(s.path, pen);
+        } else {
+            pen.setWidthF(width);
+            m_p.setTransform(QTransform());
+            m_p.strokePath(m.map(s.path), pen);
+            m_p.setTransform(m);
+        }
+    }
+
+    void editText(const Character &c, const QTransform &m, const swf::ColorTransform &cx)
+    {
+        if (c.text.isEmpty())
+            return;
+        const auto &t = c.editText;
+        QFont font;
+        font.setPixelSize(std::max(20, int(t.height.value_or(240))));
+        m_p.setTransform(m);
+        m_p.setFont(font);
+        m_p.setPen(toColor(t.color.value_or(swf::Rgba{0, 0, 0, 255}), cx));
+        int flags = Qt::AlignTop;
+        switch (t.layout ? t.layout->align : 0) {
+        case 1: flags |= Qt::AlignRight; break;
+        case 2: flags |= Qt::AlignHCenter; break;
+        case 3: flags |= Qt::AlignJustify; break;
+        default: flags |= Qt::AlignLeft; break;
+        }
+        if (t.flags & swf::DefineEditText::WordWrap)
+            flags |= Qt::TextWordWrap;
+        QString text = c.text;
+        if (t.flags & swf::DefineEditText::Password)
+            text.fill(QLatin1Char('*'));
+        // Flash keeps a 2-pixel gutter inside the field.
+        m_p.drawText(c.bounds.adjusted(40, 40, -40, -40), flags, text);
+    }
+
+    QPainter &m_p;
+    const Movie &m_movie;
+    QTransform m_toDevice;
+    double m_fitScale;
+    QRectF m_cull;
+};
+
+} // namespace
+
+QTransform fitTransform(const QRectF &stage, const QRectF &target)
+{
+    if (stage.width() <= 0 || stage.height() <= 0 || target.isEmpty())
+        return QTransform::fromScale(0, 0);
+    const double s = std::min(target.width() / stage.width(), target.height() / stage.height());
+    const double dx = target.x() + (target.width() - stage.width() * s) / 2 - stage.x() * s;
+    const double dy = target.y() + (target.height() - stage.height() * s) / 2 - stage.y() * s;
+    return QTransform(s, 0, 0, s, dx, dy);
+}
+
+void renderMovie(QPainter &p, const Movie &movie, const QRectF &target, const QColor &background, const QRectF &cull)
+{
+    p.save();
+    p.setClipRect(target, Qt::IntersectClip);
+    p.fillRect(target, background);
+    const QTransform fit = fitTransform(movie.stage(), target);
+    if (fit.m11() > 0) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        const QTransform toDevice = fit * p.worldTransform();
+        const QRectF cullStage = cull.isValid() ? fit.inverted().mapRect(cull) : QRectF();
+        Painter(p, movie, toDevice, fit.m11() * 20, cullStage).children(movie.root(), swf::ColorTransform{});
+    }
+    p.restore();
+}

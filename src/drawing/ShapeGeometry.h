@@ -1,0 +1,41 @@
+#pragma once
+// A shape's edge records turned into paths: per layer, one fill path per fill style and one
+// stroke path per line style, in twips, in the order Flash draws them.
+
+#include "swf/Shape.h"
+
+#include <QPainterPath>
+
+#include <optional>
+#include <vector>
+
+struct FillPart {
+    swf::FillStyle style;
+    QPainterPath path;
+};
+
+struct StrokePart {
+    swf::LineStyle style;
+    QPainterPath path; // one subpath per continuous run; runs that come back to their start are closed
+    mutable std::optional<QPainterPath> hitArea; // the stroke's outline, made on the first hit test
+};
+
+struct ShapeLayer {
+    std::vector<FillPart> fills;
+    std::vector<StrokePart> strokes;
+};
+
+struct ShapeGeometry {
+    std::vector<ShapeLayer> layers;
+    QRectF bounds;          // twips, strokes included
+    size_t edgeCount = 0;
+
+    bool fillContains(const QPointF &twips) const;
+    bool strokeContains(const QPointF &twips, double minWidthTwips) const;
+    // The union of every fill, for masks.
+    void addFillsTo(QPainterPath &out, const QTransform &t) const;
+};
+
+ShapeGeometry convertShape(const swf::Shape &shape);
+// Glyph records use fill style 1 without declaring it; every glyph fill becomes one path.
+QPainterPath convertGlyph(const std::vector<swf::ShapeRecord> &records);

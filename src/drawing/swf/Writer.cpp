@@ -1,0 +1,327 @@
+#include "Writer.h"
+
+#include "BitWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace swf {
+
+namespace {
+
+void writeTagRecord(BitWriter &w, const TagBytes &t)
+{
+    const size_t n = t.body.size();
+    if (n < 0x3F) {
+        w.u16(uint16_t(t.code << 6 | n));
+    } else {
+        w.u16(uint16_t(t.code << 6 | 0x3F));
+        w.u32(uint32_t(n));
+    }
+    w.raw(t.body);
+}
+
+void writeColor(BitWriter &w, Rgba c, uint8_t shapeVersion)
+{
+    if (shapeVersion >= 3)
+        w.rgba(c);
+    else
+        w.rgb(c);
+}
+
+void writeFillStyle(BitWriter &w, const FillStyle &f, uint8_t v)
+{
+    w.u8(f.type);
+    if (f.type == FillStyle::Solid) {
+        writeColor(w, f.color, v);
+    } else if (f.isGradient()) {
+        w.matrix(f.matrix);
+        const auto &g = f.gradient;
+        w.ubits(2, uint32_t(g.spread));
+        w.ubits(2, g.interpolation);
+        w.ubits(4, uint32_t(std::min<size_t>(g.records.size(), 15)));
+        for (size_t i = 0; i < std::min<size_t>(g.records.size(), 15); ++i) {
+            w.u8(g.records[i].ratio);
+            writeColor(w, g.records[i].color, v);
+        }
+        if (f.type == FillStyle::FocalGradient)
+            w.u16(uint16_t(g.focalPoint));
+    } else {
+        w.u16(f.bitmapId);
+        w.matrix(f.matrix);
+    }
+}
+
+void writeLineStyle(BitWriter &w, const LineStyle &l, uint8_t v)
+{
+    w.u16(uint16_t(l.width.value));
+    if (v < 4) {
+        writeColor(w, l.color, v);
+        return;
+    }
+    w.u8(uint8_t(l.startCap << 6 | l.join << 4 | (l.fill ? 0x08 : 0) | (l.noHScale ? 0x04 : 0)
+        | (l.noVScale ? 0x02 : 0) | (l.pixelHinting ? 0x01 : 0)));
+    w.u8(uint8_t((l.noClose ? 0x04 : 0) | l.endCap));
+    if (l.join == LineStyle::MiterJoin)
+        w.u16(l.miterLimit);
+    if (l.fill)
+        writeFillStyle(w, *l.fill, v);
+    else
+        w.rgba(l.color);
+}
+
+void writeCount(BitWriter &w, size_t n, uint8_t v)
+{
+    if (n >= 0xFF && v >= 2) {
+        w.u8(0xFF);
+        w.u16(uint16_t(n));
+    } else {
+        w.u8(uint8_t(std::min<size_t>(n, 0xFF)));
+    }
+}
+
+void writeStyles(BitWriter &w, const ShapeStyles &s, uint8_t v)
+{
+    writeCount(w, s.fills.size(), v);
+    for (const auto &f : s.fills)
+        writeFillStyle(w, f, v);
+    writeCount(w, s.lines.size(), v);
+    for (const auto &l : s.lines)
+        writeLineStyle(w, l, v);
+}
+
+void writeEdge(BitWriter &w, const Edge &e)
+{
+    w.flag(true);
+    w.flag(!e.curved);
+    if (e.curved) {
+        const unsigned n = std::max({BitWriter::signedBits(e.dx), BitWriter::signedBits(e.dy), BitWriter::signedBits(e.ax),
+            BitWriter::signedBits(e.ay), 2u});
+        if (n > 17)
+            throw std::invalid_argument("curve too long for one edge");
+        w.ubits(4, n - 2);
+        w.sbits(n, e.dx);
+        w.sbits(n, e.dy);
+        w.sbits(n, e.ax);
+        w.sbits(n, e.ay);
+        return;
+    }
+    const unsigned n = std::max({BitWriter::signedBits(e.dx), BitWriter::signedBits(e.dy), 2u});
+    if (n > 17)
+        throw std::invalid_argument("line too long for one edge");
+    w.ubits(4, n - 2);
+    const bool general = e.dx != 0 && e.dy != 0;
+    w.flag(general);
+    if (general) {
+        w.sbits(n, e.dx);
+        w.sbits(n, e.dy);
+    } else if (e.dx == 0) {
+        w.flag(true);
+        w.sbits(n, e.dy);
+    } else {
+        w.flag(false);
+        w.sbits(n, e.dx);
+    }
+}
+
+void writeRecords(BitWriter &w, const std::vector<ShapeRecord> &records, uint8_t v, unsigned fillBits, unsigned lineBits)
+{
+    for (const auto &rec : records) {
+        if (const auto *e = std::get_if<Edge>(&rec)) {
+            writeEdge(w, *e);
+            continue;
+        }
+        const auto &c = std::get<StyleChange>(rec);
+        w.flag(false);
+        w.flag(bool(c.newStyles));
+        w.flag(bool(c.line));
+        w.flag(bool(c.fill1));
+        w.flag(bool(c.fill0));
+        w.flag(bool(c.moveTo));
+        if (c.moveTo) {
+            const unsigned n = std::max(BitWriter::signedBits(c.moveTo->first), BitWriter::signedBits(c.moveTo->second));
+            w.ubits(5, n);
+            w.sbits(n, c.moveTo->first);
+            w.sbits(n, c.moveTo->second);
+        }
+        if (c.fill0)
+            w.ubits(fillBits, *c.fill0);
+        if (c.fill1)
+            w.ubits(fillBits, *c.fill1);
+        if (c.line)
+            w.ubits(lineBits, *c.line);
+        if (c.newStyles) {
+            writeStyles(w, *c.newStyles, v);
+            fillBits = BitWriter::unsignedBits(uint32_t(c.newStyles->fills.size()));
+            lineBits = BitWriter::unsignedBits(uint32_t(c.newStyles->lines.size()));
+            w.ubits(4, fillBits);
+            w.ubits(4, lineBits);
+        }
+    }
+    w.ubits(6, 0); // end record
+    w.align();
+}
+
+Bytes writeShape(const Shape &s)
+{
+    BitWriter w;
+    w.u16(s.id);
+    w.rect(s.bounds);
+    if (s.version >= 4) {
+        w.rect(s.edgeBounds);
+        w.u8(s.flags);
+    }
+    writeStyles(w, s.styles, s.version);
+    const unsigned fillBits = BitWriter::unsignedBits(uint32_t(s.styles.fills.size()));
+    const unsigned lineBits = BitWriter::unsignedBits(uint32_t(s.styles.lines.size()));
+    w.ubits(4, fillBits);
+    w.ubits(4, lineBits);
+    writeRecords(w, s.records, s.version, fillBits, lineBits);
+    return w.bytes();
+}
+
+Bytes writePlaceObject(const PlaceObject &p)
+{
+    BitWriter w;
+    w.u8(uint8_t((p.clipDepth ? 0x40 : 0) | (p.name ? 0x20 : 0) | (p.ratio ? 0x10 : 0) | (p.colorTransform ? 0x08 : 0)
+        | (p.matrix ? 0x04 : 0) | (p.characterId ? 0x02 : 0) | (p.move ? 0x01 : 0)));
+    w.u16(p.depth);
+    if (p.characterId)
+        w.u16(*p.characterId);
+    if (p.matrix)
+        w.matrix(*p.matrix);
+    if (p.colorTransform)
+        w.colorTransform(*p.colorTransform, true);
+    if (p.ratio)
+        w.u16(*p.ratio);
+    if (p.name)
+        w.string(*p.name);
+    if (p.clipDepth)
+        w.u16(*p.clipDepth);
+    return w.bytes();
+}
+
+Bytes writeEditText(const DefineEditText &t)
+{
+    BitWriter w;
+    w.u16(t.id);
+    w.rect(t.bounds);
+    uint16_t f = t.flags & ~uint16_t(0x8000 | 0x0400 | 0x0200 | 0x0100 | 0x0080 | 0x0020);
+    f |= (t.initialText ? 0x8000 : 0) | (t.color ? 0x0400 : 0) | (t.maxLength ? 0x0200 : 0)
+        | (t.fontId ? 0x0100 : 0) | (t.fontClass ? 0x0080 : 0) | (t.layout ? 0x0020 : 0);
+    w.u8(uint8_t(f >> 8));
+    w.u8(uint8_t(f));
+    if (t.fontId)
+        w.u16(*t.fontId);
+    if (t.fontClass)
+        w.string(*t.fontClass);
+    if (t.fontId)
+        w.u16(t.height.value_or(240));
+    if (t.color)
+        w.rgba(*t.color);
+    if (t.maxLength)
+        w.u16(*t.maxLength);
+    if (t.layout) {
+        w.u8(t.layout->align);
+        w.u16(t.layout->leftMargin);
+        w.u16(t.layout->rightMargin);
+        w.u16(t.layout->indent);
+        w.u16(uint16_t(t.layout->leading));
+    }
+    w.string(t.variableName);
+    if (t.initialText)
+        w.string(*t.initialText);
+    return w.bytes();
+}
+
+Bytes writeTagList(const std::vector<Tag> &tags, uint8_t version)
+{
+    BitWriter w;
+    for (const auto &t : tags)
+        if (auto b = writeTag(t, version))
+            writeTagRecord(w, *b);
+    writeTagRecord(w, {0, {}});
+    return w.bytes();
+}
+
+template <class... F> struct Overload : F... { using F::operator()...; };
+
+} // namespace
+
+std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion)
+{
+    auto make = [](TagCode c, Bytes b) { return std::optional<TagBytes>(TagBytes{uint16_t(c), std::move(b)}); };
+    return std::visit(Overload{
+        [&](const ShowFrame &) { return make(TagCode::ShowFrame, {}); },
+        [&](const End &) { return make(TagCode::End, {}); },
+        [&](const SetBackgroundColor &t) {
+            BitWriter w;
+            w.rgb(t.color);
+            return make(TagCode::SetBackgroundColor, w.bytes());
+        },
+        [&](const FileAttributes &t) {
+            BitWriter w;
+            w.u32(t.flags);
+            return make(TagCode::FileAttributes, w.bytes());
+        },
+        [&](const FrameLabel &t) {
+            BitWriter w;
+            w.string(t.name);
+            if (t.anchor)
+                w.u8(1);
+            return make(TagCode::FrameLabel, w.bytes());
+        },
+        [&](const DefineShape &t) {
+            static constexpr TagCode codes[] = {TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3,
+                TagCode::DefineShape4};
+            return make(codes[std::clamp<int>(t.shape.version, 1, 4) - 1], writeShape(t.shape));
+        },
+        [&](const PlaceObject &t) { return make(TagCode::PlaceObject2, writePlaceObject(t)); },
+        [&](const RemoveObject &t) {
+            BitWriter w;
+            w.u16(t.depth);
+            return make(TagCode::RemoveObject2, w.bytes());
+        },
+        [&](const DefineSprite &t) {
+            BitWriter w;
+            w.u16(t.id);
+            w.u16(t.frameCount);
+            w.raw(writeTagList(t.tags, swfVersion));
+            return make(TagCode::DefineSprite, w.bytes());
+        },
+        [&](const DefineEditText &t) { return make(TagCode::DefineEditText, writeEditText(t)); },
+        [&](const DoAction &t) { return make(TagCode::DoAction, t.code); },
+        [&](const UnknownTag &t) { return std::optional<TagBytes>(TagBytes{t.code, t.data}); },
+        [&](const auto &) { return std::optional<TagBytes>(); },
+    }, tag.body);
+}
+
+Bytes writeSwf(const Header &header, const std::vector<Tag> &tags)
+{
+    BitWriter body;
+    body.rect(header.stage);
+    body.u16(header.frameRate);
+    body.u16(header.frameCount);
+    body.raw(writeTagList(tags, header.version));
+    const Bytes plain = body.bytes();
+    const uint32_t length = uint32_t(plain.size() + 8);
+
+    Bytes out;
+    out.reserve(8 + plain.size());
+    for (uint8_t b : {uint8_t(header.compression == Compression::Zlib ? 'C' : 'F'), uint8_t('W'), uint8_t('S'),
+             header.version, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)})
+        out.push_back(b);
+    if (header.compression == Compression::Zlib) {
+        uLongf size = compressBound(uLong(plain.size()));
+        Bytes packed(size);
+        compress2(packed.data(), &size, plain.data(), uLong(plain.size()), Z_BEST_COMPRESSION);
+        out.insert(out.end(), packed.begin(), packed.begin() + long(size));
+    } else {
+        out.insert(out.end(), plain.begin(), plain.end());
+    }
+    return out;
+}
+
+} // namespace swf

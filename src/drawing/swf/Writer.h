@@ -1,0 +1,24 @@
+#pragma once
+// Writes SWF files from the same plain values the reader gives: enough to make drawings and
+// test files (shapes, sprites, placements, text fields), not every tag.
+
+#include "Container.h"
+#include "Tags.h"
+
+#include <optional>
+#include <vector>
+
+namespace swf {
+
+struct TagBytes {
+    uint16_t code = 0;
+    Bytes body;
+};
+
+// Nothing for the tags the writer does not know (fonts, static text, bitmaps, buttons).
+std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion);
+
+// Whole file; End is added after the tags. Compression None or Zlib.
+Bytes writeSwf(const Header &header, const std::vector<Tag> &tags);
+
+} // namespace swf

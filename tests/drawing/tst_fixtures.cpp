@@ -1,0 +1,23 @@
+// The committed contract fixtures are exactly what their generator makes.
+#include "ContractFixtures.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestFixtures : public QObject {
+    Q_OBJECT
+private slots:
+    void committedFilesMatchGenerator()
+    {
+        for (const auto &f : fixtures::contractFixtures()) {
+            QFile file(QStringLiteral(FIXTURES_DIR "/fixtures/swf/") + QString::fromStdString(f.name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            const QByteArray committed = file.readAll();
+            QVERIFY2(committed == QByteArray(reinterpret_cast<const char *>(f.bytes.data()), qsizetype(f.bytes.size())),
+                     qPrintable(file.fileName() + QStringLiteral(" differs: run make_swf_fixtures")));
+        }
+    }
+};
+
+QTEST_MAIN(TestFixtures)
+#include "tst_fixtures.moc"
