@@ -3,6 +3,8 @@
 
 #include "app/Catalogue.h"
 #include "app/Settings.h"
+#include "Drawing.h"
+#include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -40,6 +42,10 @@ void FormColora::Stampa()
     Frame1->repaint();
 
     // 3. and 4. The page: the drawing alone on white, drawn at the printer's own resolution.
+    // The pencil is the pointer, not part of the child's work: it stays off the page.
+    const QString pencil = QStringLiteral("matita");
+    const bool pencilShown = ShockwaveFlash2->drawing().isVisible(pencil);
+    MostraOggetto(*ShockwaveFlash2, pencil, false);
     const QString drawing = QFileInfo(ShockwaveFlash2->movie()).completeBaseName();
     const PagePainter page = [this](QPainter &painter, const QRectF &area) {
         painter.fillRect(area, Qt::white);
@@ -48,15 +54,17 @@ void FormColora::Stampa()
     const bool printed = printer().printPage(drawing.isEmpty() ? QStringLiteral("Tingolo") : drawing, page);
     QString savedAs;
     bool saved = false;
-    if (printed) {
-        // 5. Leave the page on the screen a moment.
-        if (!aspetta(2))
-            return;
-    } else {
+    if (!printed) {
         // Nothing could print: keep the page as a PDF in the user's documents.
         const QString folder = savedPagesFolder();
         savedAs = freePdfPath(folder, drawing);
         saved = QDir().mkpath(folder) && writePagePdf(savedAs, drawing, page);
+    }
+    MostraOggetto(*ShockwaveFlash2, pencil, pencilShown);
+    if (printed) {
+        // 5. Leave the page on the screen a moment.
+        if (!aspetta(2))
+            return;
     }
 
     // 6. to 8. Back to the screen as it was.

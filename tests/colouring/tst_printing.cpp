@@ -158,6 +158,44 @@ private slots:
         checkPage(printer.file);
     }
 
+    void thePrintedPageShowsTheColouredDrawingAlone()
+    {
+        PdfFilePrinter printer;
+        printer.file = fx.dir.filePath(QStringLiteral("colorato.pdf"));
+        setPrinter(&printer);
+        Settings.PaletteColors[1] = 16711680; // blue
+        fx.chooseDrawing(QStringLiteral(FIXTURES_DIR "/fixtures/swf/regions3.swf"));
+        QVERIFY(fx.open());
+        form = formColora();
+        QTest::mouseClick(form->LabelColori[1], Qt::LeftButton);
+        emit form->ShockwaveFlash1->FSCommand(QStringLiteral("12345678" "2"), QString()); // the circle
+        form->Stampa();
+
+        const QImage page = renderPdf(printer.file, 60);
+        if (page.isNull())
+            QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
+        QRect blue;
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                    blue |= QRect(x, y, 1, 1);
+                dark += c.red() < 64 && c.green() < 64 && c.blue() < 64;
+            }
+        }
+        // The circle, coloured, fitted to the page: a 400 × 300 stage fills the page's height,
+        // on which the circle's 120 px make two fifths.
+        QVERIFY(!blue.isEmpty());
+        QVERIFY2(blue.height() > page.height() * 0.3, qPrintable(QStringLiteral("%1 of %2").arg(blue.height()).arg(page.height())));
+        QVERIFY2(qAbs(blue.width() - blue.height()) <= 2, qPrintable(QStringLiteral("%1 x %2").arg(blue.width()).arg(blue.height())));
+        // Only the line art is dark: no black palette bar, no menu panel.
+        QVERIFY2(dark < page.width() * page.height() / 20, qPrintable(QString::number(dark)));
+        // The corners of the page are white.
+        QCOMPARE(page.pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(page.width() - 3, page.height() - 3), QColor(Qt::white));
+    }
+
     void theMenuPanelsPrinterButtonPrints()
     {
         PdfFilePrinter printer;
