@@ -9,7 +9,7 @@
 #include "app/Settings.h"
 #include "platform/clsResize.h"
 #include "drawing/DrawingView.h"
-#include "TemporaryShims.h"
+#include "Speech.h"
 #include "drawing/DrawingProtocol.h"
 
 #include <QEvent>

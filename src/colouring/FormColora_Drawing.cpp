@@ -1,7 +1,6 @@
 // Loading the chosen drawing into both views and preparing it in the contrast scheme.
 #include "FormColora.h"
 
-#include "TemporaryShims.h"
 #include "Twips.h"
 #include "app/Catalogue.h"
 #include "app/Screens.h"

@@ -1,14 +1,12 @@
 // Choosing a colour and painting with the mouse, and the region step of the scan.
 #include "FormColora.h"
 
-#include "TemporaryShims.h"
+#include "Sounds.h"
 #include "Twips.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 
 #include <QLabel>
-
-#include <algorithm>
 
 QString FormColora::ColoreCella(int i) const
 {
@@ -22,10 +20,7 @@ void FormColora::LabelColori_Click(int Index)
     if (Settings.InputMode > 0 || Index < 0 || size_t(Index) >= LabelColori.size())
         return;
     SuonoBip();
-    if (Settings.VoiceEnabled)
-        LeggiColore(Index);
-    if (Settings.UseWavFiles)
-        SuonoRegistrato(Settings.ColorWavFiles[std::min<size_t>(Index, Settings.ColorWavFiles.size() - 1)]);
+    nameChosenColour(Index); // the spoken or the recorded word
     CurrentColorHex = ColoreCella(Index);
     Disegno().paint(QStringLiteral("matita.colore"), CurrentColorHex);
 }

@@ -4,7 +4,7 @@
 
 #include "PaletteGeometry.h"
 #include "SvgImage.h"
-#include "TemporaryShims.h"
+#include "Sounds.h"
 #include "Twips.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"

@@ -8,11 +8,13 @@
 #include "app/ProgramFolder.h"
 #include "app/Screens.h"
 #include "app/Settings.h"
+#include "Fakes.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,8 @@ struct ColouringFixture {
     QTemporaryDir dir;
     RecordingDialogs dialogsSeen;
     QList<double> waits;
+    FakeSpeechEngine speech;
+    FakeSoundPlayer sounds;
     // Runs at each wait, with the seconds asked for: lets a test look at the screen mid-way.
     std::function<void(double)> duringWait;
 
@@ -46,6 +50,8 @@ struct ColouringFixture {
         setSettingsRoot(dir.filePath(QStringLiteral("config")));
         SettingsFilePath = defaultSettingsFilePath();
         setDialogs(&dialogsSeen);
+        setSpeechEngine(&speech);
+        setSoundPlayer(&sounds);
         setAttendiForTests([this](double seconds) {
             waits.append(seconds);
             if (duringWait)
@@ -58,6 +64,8 @@ struct ColouringFixture {
     {
         setAttendiForTests({});
         setDialogs(nullptr);
+        setSpeechEngine(nullptr);
+        setSoundPlayer(nullptr);
     }
 
     void reset()
@@ -66,6 +74,20 @@ struct ColouringFixture {
         waits.clear();
         duringWait = {};
         dialogsSeen.shown.clear();
+        speech.calls.clear();
+        sounds.played.clear();
+    }
+
+    // What was heard, by file name or spoken word: "bip.wav", "say:Rosso".
+    QStringList heard() const
+    {
+        QStringList all;
+        for (const QString &path : sounds.played)
+            all << QFileInfo(path).fileName();
+        for (const QString &call : speech.calls)
+            if (call.startsWith(QLatin1String("say:")))
+                all << call;
+        return all;
     }
 
     // Copies a drawing into the program's swf folder and makes it the chosen one.

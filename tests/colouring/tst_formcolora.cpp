@@ -234,6 +234,43 @@ private slots:
         QCOMPARE(form->CurrentColorHex, ColoreInEsadecimale(Settings.PaletteColors[1]));
     }
 
+    void whatIsHeardOnASwatchClick_data()
+    {
+        QTest::addColumn<bool>("sounds");
+        QTest::addColumn<bool>("voice");
+        QTest::addColumn<bool>("recordings");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("beep and voice") << true << true << false << QStringList{"bip.wav", "say: Verde"};
+        QTest::newRow("beep and recording") << true << false << true << QStringList{"bip.wav", "verde.wav"};
+        QTest::newRow("beep alone") << true << false << false << QStringList{"bip.wav"};
+        QTest::newRow("sounds off, voice on") << false << true << false << QStringList{"say: Verde"};
+    }
+    void whatIsHeardOnASwatchClick()
+    {
+        QFETCH(bool, sounds);
+        QFETCH(bool, voice);
+        QFETCH(bool, recordings);
+        QFETCH(QStringList, expected);
+        Settings.SoundsEnabled = sounds;
+        Settings.VoiceEnabled = voice;
+        Settings.UseWavFiles = recordings;
+        Settings.ColorWavFiles[2] = QStringLiteral("verde.wav");
+        QVERIFY(fx.open());
+        form = formColora();
+        // The voice and speed were set when the screen loaded.
+        QVERIFY(fx.speech.calls.contains(QStringLiteral("voice:1")));
+        QVERIFY(fx.speech.calls.contains(QStringLiteral("speed:135")));
+        fx.sounds.played.clear();
+        fx.speech.calls.clear();
+        click(form->LabelColori[2]); // " Verde"
+        QCOMPARE(fx.heard(), expected);
+        // A region click: the colouring sound only.
+        fx.sounds.played.clear();
+        fx.speech.calls.clear();
+        emit form->ShockwaveFlash1->FSCommand(QStringLiteral("12345678" "1"), QString());
+        QCOMPARE(fx.heard(), sounds ? QStringList{"colora.wav"} : QStringList{});
+    }
+
     void aRegionClickPaintsItInBothViews_data()
     {
         QTest::addColumn<QString>("command");
@@ -291,6 +328,7 @@ private slots:
         QVERIFY(form->CurrentColorHex.isEmpty());
         QVERIFY(trace.isEmpty());
         QVERIFY(form->Timer1->isActive());
+        QVERIFY(!fx.heard().contains(QStringLiteral("colora.wav")));
     }
 
     void theMenuPanelAndItsCommands()
@@ -405,7 +443,9 @@ private slots:
         QVERIFY(fx.open());
         form = formColora();
         form->ScanIndex = 6; // the menu cell
+        fx.sounds.played.clear();
         form->SistemaShape();
+        QCOMPARE(fx.heard(), QStringList{"bip.wav"});
         QCOMPARE(form->Shape1->geometry(), form->LabelColori[6]->geometry());
         QVERIFY(form->Shape1->styleSheet().contains(QStringLiteral("#00ff00")));
         form->ScanIndex = 40; // no such cell: nothing to frame
@@ -413,8 +453,10 @@ private slots:
         QVERIFY(!form->Shape1->isVisible());
         Settings.InputMode = 0;
         form->ScanIndex = 1;
+        fx.sounds.played.clear();
         form->SistemaShape();
         QVERIFY(!form->Shape1->isVisible());
+        QVERIFY(fx.heard().isEmpty()); // no step sound with the mouse
     }
 
     void coloracWalksTheRegions_data()

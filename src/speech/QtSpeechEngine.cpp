@@ -1,0 +1,166 @@
+#include "QtSpeechEngine.h"
+
+#include <QCoreApplication>
+#include <QTextToSpeech>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+
+double rateForSpeed(int speed)
+{
+    constexpr int Slowest = 70, Normal = 135, Fastest = 200;
+    static_assert(Normal - Slowest == Fastest - Normal, "one slope on both sides of normal");
+    return double(std::clamp(speed, Slowest, Fastest) - Normal) / double(Fastest - Normal);
+}
+
+QList<VoiceEntry> offeredVoices(const QList<VoiceEntry> &engineVoices)
+{
+    QList<VoiceEntry> italian, others;
+    for (const VoiceEntry &v : engineVoices) {
+        if (v.locale.language() == QLocale::Italian)
+            italian.append(v);
+        else if (!v.name.contains(u'+'))
+            others.append(v);
+    }
+    return italian + others;
+}
+
+// Owns the Qt engine on the speech thread; every slot runs there.
+class QtSpeechEngine::Worker : public QObject {
+public:
+    explicit Worker(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+    void connectEngine()
+    {
+        // Blocks this thread only: speech-dispatcher may be started now, or hang.
+        auto *tts = new QTextToSpeech(QStringLiteral("speechd"), this);
+        QList<VoiceEntry> all;
+        if (tts->state() == QTextToSpeech::Error) {
+            delete tts;
+        } else {
+            tts_ = tts;
+            const QLocale initial = tts_->locale();
+            for (const QLocale &locale : tts_->availableLocales()) {
+                tts_->setLocale(locale);
+                for (const QVoice &voice : tts_->availableVoices()) {
+                    all.append({voice.name(), locale, int(engineVoices_.size())});
+                    engineVoices_.append(voice);
+                }
+            }
+            tts_->setLocale(initial);
+        }
+        const std::lock_guard lock(shared_->mutex);
+        shared_->voices = offeredVoices(all);
+        shared_->finished = true;
+        shared_->changed.notify_all();
+    }
+
+    void say(const QString &text)
+    {
+        if (tts_)
+            tts_->say(text);
+    }
+    void stop()
+    {
+        if (tts_)
+            tts_->stop();
+    }
+    void setVoice(const VoiceEntry &entry)
+    {
+        if (!tts_ || entry.engineIndex < 0 || entry.engineIndex >= engineVoices_.size())
+            return;
+        tts_->setLocale(entry.locale);
+        tts_->setVoice(engineVoices_.at(entry.engineIndex));
+    }
+    void setRate(double rate)
+    {
+        if (tts_)
+            tts_->setRate(rate);
+    }
+
+private:
+    std::shared_ptr<Shared> shared_;
+    QTextToSpeech *tts_ = nullptr;
+    QList<QVoice> engineVoices_;
+};
+
+QtSpeechEngine::QtSpeechEngine() = default;
+
+QtSpeechEngine::~QtSpeechEngine()
+{
+    if (!thread_)
+        return;
+    thread_->quit();
+    // A thread stuck inside the engine's client library is left behind, not waited for.
+    if (thread_->wait(1000))
+        delete thread_;
+}
+
+void QtSpeechEngine::start()
+{
+    if (thread_)
+        return;
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("speech"));
+    worker_ = new Worker(shared_);
+    worker_->moveToThread(thread_);
+    QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_->start();
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->connectEngine(); }, Qt::QueuedConnection);
+}
+
+void QtSpeechEngine::say(const QString &text)
+{
+    start();
+    QMetaObject::invokeMethod(worker_, [w = worker_, text] { w->say(text); }, Qt::QueuedConnection);
+}
+
+void QtSpeechEngine::stop()
+{
+    start();
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->stop(); }, Qt::QueuedConnection);
+}
+
+const QList<VoiceEntry> *QtSpeechEngine::voicesWhenReady()
+{
+    start();
+    std::unique_lock lock(shared_->mutex);
+    if (!shared_->finished && !gaveUpWaiting_) {
+        if (!shared_->changed.wait_for(lock, std::chrono::milliseconds(VoiceListWaitMs),
+                                       [this] { return shared_->finished; }))
+            gaveUpWaiting_ = true; // an engine that does not answer is not waited for again
+    }
+    // The list is written once, before finished is set, and never changed after.
+    return shared_->finished ? &shared_->voices : nullptr;
+}
+
+int QtSpeechEngine::voiceCount()
+{
+    const QList<VoiceEntry> *voices = voicesWhenReady();
+    return voices ? int(voices->size()) : 0;
+}
+
+QString QtSpeechEngine::voiceName(int number)
+{
+    const QList<VoiceEntry> *voices = voicesWhenReady();
+    if (!voices || number < 1 || number > voices->size())
+        return {};
+    return voices->at(number - 1).name;
+}
+
+bool QtSpeechEngine::setVoice(int number)
+{
+    const QList<VoiceEntry> *voices = voicesWhenReady();
+    if (!voices || number < 1 || number > voices->size())
+        return false;
+    const VoiceEntry entry = voices->at(number - 1);
+    QMetaObject::invokeMethod(worker_, [w = worker_, entry] { w->setVoice(entry); }, Qt::QueuedConnection);
+    return true;
+}
+
+void QtSpeechEngine::setSpeed(int speed)
+{
+    start();
+    const double rate = rateForSpeed(speed);
+    QMetaObject::invokeMethod(worker_, [w = worker_, rate] { w->setRate(rate); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,45 @@
+#include "Sounds.h"
+
+#include "ProgramFolder.h"
+#include "Settings.h"
+#include "SoundPlayer.h"
+#include "Speech.h"
+
+#include <QDir>
+
+namespace {
+void playEffect(const QString &fileName)
+{
+    if (Settings.SoundsEnabled)
+        soundPlayer().play(programFolder() + QStringLiteral("/suoni/") + fileName);
+}
+} // namespace
+
+void SuonoColora() { playEffect(QStringLiteral("colora.wav")); }
+
+void SuonoBip() { playEffect(QStringLiteral("bip.wav")); }
+
+QString recordedWordPath(const QString &name)
+{
+    // Both separators count, since settings files move between Windows and other systems.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(u'/') || name.contains(u'\\') || name.contains(u':')
+        || name.contains(QChar(0)) || QDir::isAbsolutePath(name))
+        return {};
+    return programFolder() + QStringLiteral("/vociregistrate/") + name;
+}
+
+void SuonoRegistrato(const QString &name)
+{
+    const QString path = recordedWordPath(name);
+    if (!path.isEmpty())
+        soundPlayer().play(path);
+}
+
+void nameChosenColour(int index)
+{
+    if (Settings.VoiceEnabled)
+        LeggiColore(index);
+    if (Settings.UseWavFiles && index >= 0 && index < int(Settings.ColorWavFiles.size()))
+        SuonoRegistrato(Settings.ColorWavFiles[size_t(index)]);
+}

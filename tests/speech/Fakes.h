@@ -1,0 +1,31 @@
+#pragma once
+// The speech engine and the sound player as tests see them: every request written down in order.
+
+#include "SoundPlayer.h"
+#include "SpeechEngine.h"
+
+#include <QStringList>
+
+class FakeSpeechEngine final : public SpeechEngine {
+public:
+    QStringList calls;
+    QStringList voices{QStringLiteral("Italian"), QStringLiteral("Italian+Marco"), QStringLiteral("English")};
+    bool refuseVoices = false;
+
+    void say(const QString &text) override { calls << QStringLiteral("say:") + text; }
+    void stop() override { calls << QStringLiteral("stop"); }
+    int voiceCount() override { return int(voices.size()); }
+    QString voiceName(int number) override { return voices.value(number - 1); }
+    bool setVoice(int number) override
+    {
+        calls << QStringLiteral("voice:%1").arg(number);
+        return !refuseVoices && number >= 1 && number <= voices.size();
+    }
+    void setSpeed(int speed) override { calls << QStringLiteral("speed:%1").arg(speed); }
+};
+
+class FakeSoundPlayer final : public SoundPlayer {
+public:
+    QStringList played;
+    void play(const QString &path) override { played << path; }
+};
