@@ -41,6 +41,9 @@ void EsciDalProgramma()
         processEnd()(0);
         return;
     }
-    std::fflush(nullptr);
+    // Only our own streams: flushing every stream waits for locks that other threads hold
+    // (the speech library keeps one while it reads from its server) and never ends.
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(0);
 }

@@ -1,0 +1,146 @@
+#pragma once
+// The colouring screen: the chosen drawing large beside the palette bar, the menu panel with
+// its four commands, printing. Created afresh for every drawing opened and destroyed when
+// the user goes back to the chooser.
+//
+// The class is split over files by concern: FormColora.cpp (controls, load, activation,
+// clicks), _Drawing (loading and preparing the drawing), _Palette (the bar), _Painting
+// (choosing a colour, painting), _Menus (menu bar and menu panel), _Printing, _Scanning
+// (input set-up, timer and keys) and _Panels (the settings panels' hooks).
+
+#include "DrawingPair.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DrawingView;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class SvgImage;
+class clsResize;
+
+class FormColora : public QWidget {
+    Q_OBJECT
+public:
+    // Runs Form_Load for the drawing SelectedDrawing. Activation follows when the form is
+    // first shown; the screen becomes formColora().
+    explicit FormColora(QWidget *parent = nullptr);
+    ~FormColora() override;
+
+    // --- Screen state -------------------------------------------------------------------
+    QString CurrentColorHex;
+    int16_t RegionCount = 0;
+    // The colour recorded for each region, slots 0 to RegionCount (at least 0 to 50).
+    QList<QString> RegionColors;
+    int16_t ScanIndex = 0;
+    // Scanning state (the colouring screen's scan).
+    int16_t ScanPhase = 0;
+    int16_t MenuIndex = 0;
+    int16_t SavedPaletteIndex = 0;
+
+    // --- Controls -----------------------------------------------------------------------
+    QWidget *Client = nullptr; // the inner area below the menu bar; every control lives in it
+    DrawingView *ShockwaveFlash1 = nullptr;
+    QWidget *Picture1 = nullptr; // the cover over the drawing while it loads
+    QFrame *Frame1 = nullptr;    // the white print frame
+    DrawingView *ShockwaveFlash2 = nullptr;
+    QFrame *FrameTavolozza = nullptr; // the palette bar
+    std::vector<QLabel *> LabelColori;
+    SvgImage *Image1 = nullptr; // the menu button on the last cell
+    QFrame *Shape1 = nullptr;  // the scanning highlight on the palette
+    QWidget *Picture5 = nullptr; // the menu panel
+    std::array<QFrame *, 4> Picture6{};
+    std::array<SvgImage *, 4> Image3{};
+    QTimer *Timer1 = nullptr;
+    QWidget *PictureScansioneManuale = nullptr;
+    QWidget *PictureScansioneAutomatica = nullptr;
+    std::array<QWidget *, 8> Shape2{}; // the layout rectangles of the four bar positions
+
+    QMenuBar *MenuBar = nullptr;
+    QMenu *mnuImposta = nullptr;
+    QAction *mnuColori = nullptr;
+    QAction *mnuScansione = nullptr;
+    QAction *mnuvoce = nullptr;
+    QMenu *mnuinfo = nullptr;
+    QAction *mnudoc = nullptr;
+    QAction *mnuabout = nullptr;
+
+    // Both drawing views, the visible one first.
+    DrawingPair &Disegno() { return *m_drawings; }
+
+    // --- Procedures ---------------------------------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+
+    void ApriFileSWF();
+    void ImpostaColoriDisegno();
+    void ImpostaColori();
+    void SistemaShape();
+    void TogliMenu();
+    void RimettiMenu();
+    void Stampa();
+    void ImpostaInput();
+
+    // Colour text of palette cell i, read from the cell's own back colour.
+    QString ColoreCella(int i) const;
+    void LabelColori_Click(int Index);
+    void ShockwaveFlash1_FSCommand(const QString &command, const QString &args);
+    void Colorac();
+
+    // The menu panel and its commands.
+    void Image1_Click();
+    void Image3_Click(int Index);
+    void Picture6_Click(int Index);
+    void ApriMenu();         // the panel over the whole screen
+    void ChiudiMenu();       // back to colouring
+    void TornaAllaScelta();  // show the chooser, then unload this screen
+
+    // Menus of the menu bar; the settings panels hook in here.
+    void mnuColori_Click();
+    void mnuScansione_Click();
+    void mnuvoce_Click();
+    void mnudoc_Click();
+    void mnuabout_Click();
+
+    // Scanning handlers of this screen.
+    void Timer1_Timer();
+    void PictureScansioneManuale_KeyUp(int key);
+    void PictureScansioneAutomatica_KeyDown(int key);
+    void PictureScansioneAutomatica_KeyUp(int key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildMenuPanel();
+    QLabel *newCell();
+    void comandoMenu(int index);
+    void ImpostaAnteprimaSchema(); // the colours panel's sample of the scheme
+    void salvaPaginaPdf();
+    // Waits while events are delivered; false when the screen was closed meanwhile.
+    [[nodiscard]] bool aspetta(double seconds);
+
+    void sizeToScreen(int percentage);
+
+    std::unique_ptr<DrawingPair> m_drawings;
+    std::unique_ptr<clsResize> m_resize;
+    bool m_activated = false;
+};
+
+// The colouring screen now open, if any.
+FormColora *formColora();

@@ -1,0 +1,134 @@
+// The menu bar and the menu panel with its four commands: print, back to the chooser,
+// back to colouring, exit.
+#include "FormColora.h"
+
+#include "SvgImage.h"
+#include "Twips.h"
+#include "app/ExitSequence.h"
+#include "app/Screens.h"
+#include "app/Settings.h"
+#include "platform/clsResize.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+
+const char *const ButtonPictures[4] = {"stampante", "cartella", "tavolozza", "ape"};
+
+} // namespace
+
+void FormColora::buildMenus()
+{
+    MenuBar = new QMenuBar(this);
+    layout()->setMenuBar(MenuBar);
+
+    mnuImposta = MenuBar->addMenu(QStringLiteral("Impostazioni"));
+    mnuColori = mnuImposta->addAction(QStringLiteral("Colori"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
+                                      &FormColora::mnuColori_Click);
+    mnuScansione = mnuImposta->addAction(QStringLiteral("Input"), QKeySequence(Qt::CTRL | Qt::Key_I), this,
+                                         &FormColora::mnuScansione_Click);
+    mnuvoce = mnuImposta->addAction(QStringLiteral("Suoni e voce"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
+                                    &FormColora::mnuvoce_Click);
+
+    mnuinfo = MenuBar->addMenu(QStringLiteral("Informazioni"));
+    mnudoc = mnuinfo->addAction(QStringLiteral("documentazione"), this, &FormColora::mnudoc_Click);
+    mnuabout = mnuinfo->addAction(QStringLiteral("about"), this, &FormColora::mnuabout_Click);
+}
+
+void FormColora::buildMenuPanel()
+{
+    Picture5 = new QWidget(Client);
+    Picture5->setObjectName(QStringLiteral("Picture5"));
+    setDesign(Picture5, toQRect({0, 0, DesignWidth, DesignHeight}));
+    QPalette p = Picture5->palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::WindowText));
+    Picture5->setPalette(p);
+    Picture5->setAutoFillBackground(true);
+
+    for (int i = 0; i < 4; ++i) {
+        Picture6[i] = new QFrame(Picture5);
+        Picture6[i]->setObjectName(QStringLiteral("Picture6_%1").arg(i));
+        setDesign(Picture6[i], toQRect({240 + 2040 * i, 1680, 1815, 1575}));
+        setBackColour(Picture6[i], 0);
+        Picture6[i]->setCursor(Qt::PointingHandCursor);
+        Picture6[i]->installEventFilter(this);
+
+        Image3[i] = new SvgImage(QString::fromLatin1(ButtonPictures[i]), Picture6[i]);
+        Image3[i]->setObjectName(QStringLiteral("Image3_%1").arg(i));
+        setDesign(Image3[i], toQRect({120, 120, 1575, 1335}));
+        Image3[i]->installEventFilter(this);
+    }
+    Picture5->hide();
+}
+
+void FormColora::TogliMenu()
+{
+    mnuImposta->menuAction()->setVisible(false);
+    mnuinfo->menuAction()->setVisible(false);
+    // With no menu left the bar goes too, and the inner area grows over its place.
+    MenuBar->hide();
+}
+
+void FormColora::RimettiMenu()
+{
+    mnuImposta->menuAction()->setVisible(true);
+    mnuinfo->menuAction()->setVisible(true);
+    MenuBar->show();
+}
+
+void FormColora::ApriMenu()
+{
+    Picture5->setGeometry(Client->rect());
+    Picture5->raise();
+    Picture5->show();
+}
+
+void FormColora::ChiudiMenu() { Picture5->hide(); }
+
+void FormColora::Image1_Click()
+{
+    if (Settings.InputMode == 0)
+        ApriMenu();
+}
+
+void FormColora::Image3_Click(int Index)
+{
+    if (Settings.InputMode == 0)
+        comandoMenu(Index);
+}
+
+void FormColora::Picture6_Click(int Index)
+{
+    if (Settings.InputMode == 0)
+        comandoMenu(Index);
+}
+
+void FormColora::comandoMenu(int index)
+{
+    switch (index) {
+    case 0: Stampa(); break;
+    case 1: TornaAllaScelta(); break;
+    case 2: ChiudiMenu(); break;
+    case 3: EsciDalProgramma(); break;
+    default: break;
+    }
+}
+
+void FormColora::TornaAllaScelta()
+{
+    Timer1->stop();
+    if (QWidget *chooser = chooserScreen()) {
+        chooser->show();
+        chooser->raise();
+        chooser->activateWindow();
+    }
+    // Unloaded once the current handler (maybe inside a wait) has returned.
+    close();
+}

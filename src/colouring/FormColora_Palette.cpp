@@ -1,0 +1,87 @@
+// The palette bar: cells, their places at the configured edge, the menu button, the cover,
+// and the scanning highlight on the scanned cell.
+#include "FormColora.h"
+
+#include "PaletteGeometry.h"
+#include "SvgImage.h"
+#include "Sounds.h"
+#include "Twips.h"
+#include "app/Settings.h"
+#include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
+#include "platform/clsResize.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+
+QLabel *FormColora::newCell()
+{
+    QLabel *model = LabelColori[0];
+    auto *cell = new QLabel(FrameTavolozza);
+    cell->setObjectName(QStringLiteral("LabelColori_%1").arg(LabelColori.size()));
+    cell->setGeometry(model->geometry());
+    cell->setCursor(model->cursor());
+    cell->installEventFilter(this);
+    return cell;
+}
+
+void FormColora::ImpostaColori()
+{
+    // An edited settings file may hold values the screen cannot show; bring them in range
+    // so that every cell has a palette slot and the bar an edge.
+    Settings.ColorCount = int16_t(clampedColorCount(Settings.ColorCount));
+    Settings.PaletteBarPosition = int16_t(clampedBarPosition(Settings.PaletteBarPosition));
+    const int count = Settings.ColorCount;
+    const int p = Settings.PaletteBarPosition;
+
+    // 1. and 2. Fresh cells 1 to ColorCount, copies of cell 0.
+    while (LabelColori.size() > 1) {
+        delete LabelColori.back();
+        LabelColori.pop_back();
+    }
+    for (int i = 1; i <= count; ++i)
+        LabelColori.push_back(newCell());
+
+    // 3. Colours.
+    for (int i = 0; i <= count; ++i) {
+        setBackColour(LabelColori[i], std::nearbyint(Settings.PaletteColors[i]));
+        LabelColori[i]->show();
+    }
+
+    // 4. The drawing and the bar at their rectangles, the cells spread along the bar.
+    ShockwaveFlash1->setGeometry(Shape2[2 * p]->geometry());
+    FrameTavolozza->setGeometry(Shape2[2 * p + 1]->geometry());
+    const double barWidth = FrameTavolozza->width() * double(TwipsPerPixel);
+    const double barHeight = FrameTavolozza->height() * double(TwipsPerPixel);
+    const int n = count + 1;
+    for (int i = 0; i < n; ++i)
+        LabelColori[i]->setGeometry(twipsToPixels(paletteCell(p, barWidth, barHeight, n, i)));
+
+    // 5. to 7. The highlight, the cover over the drawing, the menu button on the last cell.
+    SistemaShape();
+    Picture1->setGeometry(ShockwaveFlash1->geometry());
+    Image1->setGeometry(LabelColori[n - 1]->geometry());
+    Image1->raise();
+}
+
+void FormColora::SistemaShape()
+{
+    if (Settings.InputMode == 0) {
+        Shape1->hide();
+        return;
+    }
+    SuonoBip();
+    if (ScanIndex < 0 || size_t(ScanIndex) >= LabelColori.size()) {
+        Shape1->hide();
+        return;
+    }
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: %1px solid %2; background: transparent; }")
+                              .arg(std::max(3, LabelColori[ScanIndex]->width() / 12))
+                              .arg(colourFromNumber(Settings.ScanColor).name()));
+    Shape1->setGeometry(LabelColori[ScanIndex]->geometry());
+    Shape1->raise();
+    Shape1->show();
+}

@@ -1,0 +1,89 @@
+// Printing the drawing as coloured so far: the clean copy on white, fitted to the page.
+#include "FormColora.h"
+
+#include "app/Catalogue.h"
+#include "app/Settings.h"
+#include "Drawing.h"
+#include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+// A name that does not overwrite an earlier page.
+QString freePdfPath(const QString &folder, const QString &drawing)
+{
+    const QString stem = (drawing.isEmpty() ? QStringLiteral("disegno") : drawing) + QLatin1Char(' ')
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
+    for (int i = 2; QFileInfo::exists(path); ++i)
+        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(i));
+    return path;
+}
+
+} // namespace
+
+void FormColora::Stampa()
+{
+    // 1. and 2. No menus; only the white frame with the clean copy shows.
+    TogliMenu();
+    Frame1->setGeometry(Client->rect());
+    ShockwaveFlash2->setGeometry(Frame1->rect());
+    Frame1->show();
+    Frame1->raise();
+    Frame1->repaint();
+
+    // 3. and 4. The page: the drawing alone on white, drawn at the printer's own resolution.
+    // The pencil is the pointer, not part of the child's work: it stays off the page.
+    const QString pencil = QStringLiteral("matita");
+    const bool pencilShown = ShockwaveFlash2->drawing().isVisible(pencil);
+    MostraOggetto(*ShockwaveFlash2, pencil, false);
+    const QString drawing = QFileInfo(ShockwaveFlash2->movie()).completeBaseName();
+    const PagePainter page = [this](QPainter &painter, const QRectF &area) {
+        painter.fillRect(area, Qt::white);
+        ShockwaveFlash2->paintMovie(painter, area);
+    };
+    const bool printed = printer().printPage(drawing.isEmpty() ? QStringLiteral("Tingolo") : drawing, page);
+    QString savedAs;
+    bool saved = false;
+    if (!printed) {
+        // Nothing could print: keep the page as a PDF in the user's documents.
+        const QString folder = savedPagesFolder();
+        savedAs = freePdfPath(folder, drawing);
+        saved = QDir().mkpath(folder) && writePagePdf(savedAs, drawing, page);
+    }
+    MostraOggetto(*ShockwaveFlash2, pencil, pencilShown);
+    if (printed) {
+        // 5. Leave the page on the screen a moment.
+        if (!aspetta(2))
+            return;
+    }
+
+    // 6. to 8. Back to the screen as it was.
+    Frame1->hide();
+    RimettiMenu();
+    if (!printed) {
+        if (saved)
+            dialogs().message(this,
+                              QStringLiteral("Non è stato possibile stampare: il disegno è stato salvato "
+                                             "nel file\n%1")
+                                  .arg(QDir::toNativeSeparators(savedAs)),
+                              QStringLiteral("Stampa"), MessageIcon::Information);
+        else
+            dialogs().message(this,
+                              QStringLiteral("Non è stato possibile stampare né salvare il disegno nella "
+                                             "cartella\n%1")
+                                  .arg(QDir::toNativeSeparators(savedPagesFolder())),
+                              QStringLiteral("Stampa"), MessageIcon::Warning);
+    }
+    if (Settings.InputMode > 0)
+        Timer1->start();
+}

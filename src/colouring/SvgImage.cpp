@@ -1,0 +1,27 @@
+#include "SvgImage.h"
+
+#include "Pictures.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+SvgImage::SvgImage(const QString &name, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *picture = new QSvgRenderer(picturePath(name), this);
+    if (picture->isValid()) {
+        picture->setAspectRatioMode(Qt::KeepAspectRatio);
+        m_picture = picture;
+    } else {
+        delete picture; // a missing picture leaves the control empty
+    }
+}
+
+void SvgImage::paintEvent(QPaintEvent *)
+{
+    if (!m_picture)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    m_picture->render(&p, rect());
+}

@@ -1,0 +1,274 @@
+// Printing the drawing: one page with the drawing alone on white, on the default printer or,
+// with none, as a PDF in the user's documents; the screen comes back as it was.
+#include "ColouringFixture.h"
+#include "OffscreenDisplays.h"
+#include "drawing/DrawingView.h"
+#include "SvgImage.h"
+#include "platform/Printer.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+struct ScreenDuringPrint {
+    bool frameShown = false, frameInFront = false, menusHidden = false;
+};
+
+ScreenDuringPrint lookAt(FormColora *f)
+{
+    ScreenDuringPrint s;
+    s.frameShown = f->Frame1->isVisible() && f->Frame1->geometry() == f->Client->rect();
+    s.frameInFront = f->Client->children().last() == f->Frame1;
+    s.menusHidden = !f->MenuBar->isVisible() && !f->mnuImposta->menuAction()->isVisible()
+        && !f->mnuinfo->menuAction()->isVisible();
+    return s;
+}
+
+// A printer whose pages go into a PDF file through the same path as the system printer.
+struct PdfFilePrinter : Printer {
+    QString file;
+    int jobs = 0;
+    ScreenDuringPrint seen;
+    bool printPage(const QString &jobName, const PagePainter &paint) override
+    {
+        ++jobs;
+        if (FormColora *f = formColora())
+            seen = lookAt(f);
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(file);
+        return printPageOn(device, jobName, paint);
+    }
+};
+
+struct NoPrinter : Printer {
+    ScreenDuringPrint seen;
+    bool printPage(const QString &, const PagePainter &) override
+    {
+        if (FormColora *f = formColora())
+            seen = lookAt(f);
+        return false;
+    }
+};
+
+int pdfPageCount(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// The first page as an image, through pdftoppm when it is installed.
+QImage renderPdf(const QString &file, int dpi = 40)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   file, file + QStringLiteral("-page")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(file + QStringLiteral("-page.png"));
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+    ColouringFixture fx;
+    QPointer<FormColora> form;
+    QString documents;
+
+    // A landscape page, white where no drawing is: no black palette bar, no menu panel.
+    static void checkPage(const QString &file)
+    {
+        const QImage page = renderPdf(file);
+        if (page.isNull())
+            QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
+        QVERIFY(page.width() > page.height());
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 64;
+        QVERIFY2(dark < page.width() * page.height() / 20, qPrintable(QString::number(dark)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        documents = fx.dir.filePath(QStringLiteral("Documenti/Tingolo"));
+        setSavedPagesFolderForTests(documents);
+    }
+    void init() { fx.reset(); fx.chooseDrawing(QString()); }
+    void cleanup()
+    {
+        delete form;
+        setPrinter(nullptr);
+        QDir(documents).removeRecursively();
+    }
+
+    void printsOnePageAndComesBack_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mouse") << 0;
+        QTest::newRow("manual scanning") << 1;
+        QTest::newRow("automatic scanning") << 2;
+    }
+    void printsOnePageAndComesBack()
+    {
+        QFETCH(int, mode);
+        Settings.InputMode = int16_t(mode);
+        PdfFilePrinter printer;
+        printer.file = fx.dir.filePath(QStringLiteral("stampa.pdf"));
+        setPrinter(&printer);
+        QVERIFY(fx.open());
+        form = formColora();
+        form->ApriMenu();
+        form->Timer1->stop(); // as the manual scan stops it before the command
+        fx.waits.clear();
+
+        form->Stampa();
+        QCOMPARE(printer.jobs, 1);
+        QVERIFY(printer.seen.frameShown);
+        QVERIFY(printer.seen.frameInFront);
+        QVERIFY(printer.seen.menusHidden);
+        QCOMPARE(fx.waits, QList<double>{2.0});
+        QCOMPARE(pdfPageCount(printer.file), 1);
+
+        QVERIFY(!form->Frame1->isVisible());
+        QVERIFY(form->MenuBar->isVisible());
+        QVERIFY(form->mnuImposta->menuAction()->isVisible() && form->mnuinfo->menuAction()->isVisible());
+        QVERIFY(form->Picture5->isVisible()); // the menu panel stays open
+        QCOMPARE(form->Timer1->isActive(), mode > 0);
+        QVERIFY(fx.dialogsSeen.messages.isEmpty());
+        QVERIFY(!QDir(documents).exists());
+        checkPage(printer.file);
+    }
+
+    void thePrintedPageShowsTheColouredDrawingAlone()
+    {
+        PdfFilePrinter printer;
+        printer.file = fx.dir.filePath(QStringLiteral("colorato.pdf"));
+        setPrinter(&printer);
+        Settings.PaletteColors[1] = 16711680; // blue
+        fx.chooseDrawing(QStringLiteral(FIXTURES_DIR "/fixtures/swf/regions3.swf"));
+        QVERIFY(fx.open());
+        form = formColora();
+        QTest::mouseClick(form->LabelColori[1], Qt::LeftButton);
+        emit form->ShockwaveFlash1->FSCommand(QStringLiteral("12345678" "2"), QString()); // the circle
+        form->Stampa();
+
+        const QImage page = renderPdf(printer.file, 60);
+        if (page.isNull())
+            QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
+        QRect blue;
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                    blue |= QRect(x, y, 1, 1);
+                dark += c.red() < 64 && c.green() < 64 && c.blue() < 64;
+            }
+        }
+        // The circle, coloured, fitted to the page: a 400 × 300 stage fills the page's height,
+        // on which the circle's 120 px make two fifths.
+        QVERIFY(!blue.isEmpty());
+        QVERIFY2(blue.height() > page.height() * 0.3, qPrintable(QStringLiteral("%1 of %2").arg(blue.height()).arg(page.height())));
+        QVERIFY2(qAbs(blue.width() - blue.height()) <= 2, qPrintable(QStringLiteral("%1 x %2").arg(blue.width()).arg(blue.height())));
+        // Only the line art is dark: no black palette bar, no menu panel.
+        QVERIFY2(dark < page.width() * page.height() / 20, qPrintable(QString::number(dark)));
+        // The corners of the page are white.
+        QCOMPARE(page.pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(page.width() - 3, page.height() - 3), QColor(Qt::white));
+    }
+
+    void theMenuPanelsPrinterButtonPrints()
+    {
+        PdfFilePrinter printer;
+        printer.file = fx.dir.filePath(QStringLiteral("bottone.pdf"));
+        setPrinter(&printer);
+        QVERIFY(fx.open());
+        form = formColora();
+        QTest::mouseClick(form->Image1, Qt::LeftButton);
+        QTest::mouseClick(form->Image3[0], Qt::LeftButton);
+        QCOMPARE(printer.jobs, 1); // the picture's click is not also the button's
+        QTest::mouseClick(form->Picture6[0], Qt::LeftButton);
+        QCOMPARE(printer.jobs, 2);
+        QVERIFY(form->Picture5->isVisible());
+    }
+
+    void withoutAPrinterThePageIsSavedAsPdf_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mouse") << 0;
+        QTest::newRow("automatic scanning") << 2;
+    }
+    void withoutAPrinterThePageIsSavedAsPdf()
+    {
+        QFETCH(int, mode);
+        Settings.InputMode = int16_t(mode);
+        NoPrinter none;
+        setPrinter(&none);
+        QVERIFY(fx.open());
+        form = formColora();
+        form->Timer1->stop();
+        form->Stampa();
+        QVERIFY(none.seen.frameShown && none.seen.menusHidden);
+
+        const QStringList pages = QDir(documents).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().startsWith(QStringLiteral("disegno ")));
+        const QString page = QDir(documents).filePath(pages.first());
+        QCOMPARE(pdfPageCount(page), 1);
+
+        QCOMPARE(fx.dialogsSeen.messages.size(), 1);
+        const auto &told = fx.dialogsSeen.messages.first();
+        QVERIFY(told.text.contains(QStringLiteral("Non è stato possibile stampare")));
+        QVERIFY(told.text.contains(QDir::toNativeSeparators(page)));
+        QCOMPARE(told.title, QStringLiteral("Stampa"));
+
+        QVERIFY(!form->Frame1->isVisible());
+        QVERIFY(form->MenuBar->isVisible());
+        QCOMPARE(form->Timer1->isActive(), mode > 0);
+
+        // A second page does not overwrite the first.
+        form->Stampa();
+        QCOMPARE(QDir(documents).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2);
+    }
+
+    void noPrinterAndNoFolderTellsTheUser()
+    {
+        NoPrinter none;
+        setPrinter(&none);
+        // A file where the folder should be.
+        QDir().mkpath(QFileInfo(documents).path());
+        QFile blocker(documents);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(fx.open());
+        form = formColora();
+        form->Stampa();
+        QCOMPARE(fx.dialogsSeen.messages.size(), 1);
+        QVERIFY(fx.dialogsSeen.messages.first().text.contains(QStringLiteral("Non è stato possibile stampare né salvare")));
+        QVERIFY(!form->Frame1->isVisible());
+        QVERIFY(form->MenuBar->isVisible());
+        QFile::remove(documents);
+    }
+};
+
+TINGOLO_TEST_MAIN_WITH_DISPLAYS(TestPrinting, QSize(1920, 1080))
+#include "tst_printing.moc"
