@@ -114,6 +114,13 @@ public:
     void mnudoc_Click();
     void mnuabout_Click();
 
+    // The settings panels. While one that stops the scan is open (colours, input, information)
+    // the timer's ticks do nothing; while any is open the switch keys go to the panel instead
+    // of the scan.
+    bool PannelloFermaScansione() const;
+    bool PannelloAperto() const;
+    void TastoNelPannello(int key);
+
     // Scanning handlers of this screen.
     void Timer1_Timer();
     void PictureScansioneManuale_KeyUp(int key);

@@ -10,3 +10,8 @@ void FormColora::mnuabout_Click() {}
 
 // The colours panel shows the sample picture of the scheme in use.
 void FormColora::ImpostaAnteprimaSchema() {}
+
+// No panel exists yet: nothing covers the screen.
+bool FormColora::PannelloFermaScansione() const { return false; }
+bool FormColora::PannelloAperto() const { return false; }
+void FormColora::TastoNelPannello(int) {}
