@@ -142,6 +142,12 @@ bool Drawing::isVisible(const QString &path) const
     return node && node->visible;
 }
 
+QRectF Drawing::bounds(const QString &path) const
+{
+    const Node *node = find(path);
+    return node ? node->worldBounds : QRectF();
+}
+
 bool Drawing::exists(const QString &path) const { return find(path) != nullptr; }
 
 std::optional<QString> Drawing::fieldText(const QString &path) const

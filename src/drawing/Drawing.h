@@ -40,6 +40,8 @@ public:
     // Puts the object's origin at a point of the stage (twips), e.g. the pencil under the pointer.
     bool moveTo(const QString &path, const QPointF &stagePoint);
     bool isVisible(const QString &path) const;
+    // Where the object is drawn, in stage twips; null for a missing object.
+    QRectF bounds(const QString &path) const;
     bool exists(const QString &path) const;
     // The text of a text field; nothing when there is no such field.
     std::optional<QString> fieldText(const QString &path) const;

@@ -41,6 +41,7 @@ class Painter {
 public:
     Painter(QPainter &p, const Movie &movie, const QTransform &toDevice, double fitScale, const QRectF &cullStage)
         : m_p(p), m_movie(movie), m_toDevice(toDevice), m_fitScale(fitScale), m_cull(cullStage)
+        , m_pixel(fitScale > 0 ? 20 / fitScale : 20)
     {
     }
 
@@ -71,7 +72,7 @@ public:
                 applyMasks();
             if (child->isMask() && !isInertMask(*child))
                 continue;
-            if (m_cull.isValid() && !m_cull.intersects(child->worldBounds))
+            if (m_cull.isValid() && !m_cull.intersects(child->worldBounds.adjusted(-m_pixel * 2, -m_pixel * 2, m_pixel * 2, m_pixel * 2)))
                 continue;
             draw(*child, cx);
         }
@@ -89,7 +90,7 @@ private:
         if (!c)
             return;
         switch (c->kind) {
-        case Character::Kind::Shape: shape(c->shape, node.world * m_toDevice, cx); break;
+        case Character::Kind::Shape: shape(c->shape, node.world * m_toDevice, cx, localCull(node)); break;
         case Character::Kind::Text:
             m_p.setTransform(node.world * m_toDevice);
             for (const auto &run : c->runs)
@@ -99,6 +100,17 @@ private:
         case Character::Kind::Sprite:
         case Character::Kind::Button: children(node, cx); break;
         }
+    }
+
+    // The part of the node's own space that needs drawing; null for all of it.
+    QRectF localCull(const Node &node) const
+    {
+        if (!m_cull.isValid())
+            return {};
+        bool invertible = false;
+        const QTransform inverse = node.world.inverted(&invertible);
+        // Hairlines are at least a pixel wide whatever the scale: a margin of two pixels.
+        return invertible ? inverse.mapRect(m_cull.adjusted(-m_pixel * 2, -m_pixel * 2, m_pixel * 2, m_pixel * 2)) : QRectF();
     }
 
     // Nothing when the fill cannot be drawn (a bitmap that is missing).
@@ -142,11 +154,13 @@ private:
             && m_movie.header().version >= 8;
     }
 
-    void shape(const ShapeGeometry &g, const QTransform &m, const swf::ColorTransform &cx)
+    void shape(const ShapeGeometry &g, const QTransform &m, const swf::ColorTransform &cx, const QRectF &cull)
     {
         for (const auto &layer : g.layers) {
             m_p.setTransform(m);
             for (const auto &f : layer.fills) {
+                if (cull.isValid() && !cull.intersects(f.bounds))
+                    continue;
                 if (f.style.isBitmap()) {
                     bitmapFill(f, m, cx);
                     continue;
@@ -155,7 +169,7 @@ private:
                     m_p.fillPath(f.path, *b);
             }
             for (const auto &s : layer.strokes)
-                stroke(s, m, cx);
+                stroke(s, m, cx, cull);
         }
     }
 
@@ -177,7 +191,7 @@ private:
         m_p.restore();
     }
 
-    void stroke(const StrokePart &s, const QTransform &m, const swf::ColorTransform &cx)
+    void stroke(const StrokePart &s, const QTransform &m, const swf::ColorTransform &cx, const QRectF &cull)
     {
         const auto &st = s.style;
         // Width in device pixels as Flash computes it, never under one pixel (hairlines).
@@ -219,11 +233,15 @@ private:
         if (uniform && scale > 0) {
             pen.setWidthF(width / scale);
             m_p.setTransform(m);
-            m_p.strokePath(s.path, pen);
+            for (size_t i = 0; i < s.paths.size(); ++i)
+                if (!cull.isValid() || cull.intersects(s.bounds[i]))
+                    m_p.strokePath(s.paths[i], pen);
         } else {
             pen.setWidthF(width);
             m_p.setTransform(QTransform());
-            m_p.strokePath(m.map(s.path), pen);
+            for (size_t i = 0; i < s.paths.size(); ++i)
+                if (!cull.isValid() || cull.intersects(s.bounds[i]))
+                    m_p.strokePath(m.map(s.paths[i]), pen);
             m_p.setTransform(m);
         }
     }
@@ -259,6 +277,7 @@ private:
     QTransform m_toDevice;
     double m_fitScale;
     QRectF m_cull;
+    double m_pixel; // one device pixel in stage twips
 };
 
 } // namespace

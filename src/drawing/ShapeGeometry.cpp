@@ -197,21 +197,42 @@ private:
             QPainterPath p = joinContours(m_fills[i], m_rule);
             if (p.isEmpty())
                 continue;
-            m_out.bounds |= p.boundingRect();
-            layer.fills.push_back({m_styles.fills[i - 1], std::move(p)});
+            const QRectF bounds = p.boundingRect();
+            m_out.bounds |= bounds;
+            layer.fills.push_back({m_styles.fills[i - 1], std::move(p), bounds});
         }
         for (size_t i = 1; i < m_lines.size(); ++i) {
             if (m_lines[i].empty())
                 continue;
-            QPainterPath p;
+            StrokePart part{m_styles.lines[i - 1], {}, {}, std::nullopt};
+            QPainterPath batch;
+            QRectF batchBounds;
             for (const auto &piece : m_lines[i]) {
+                QPainterPath p;
                 appendPiece(p, piece, true);
                 if (piece.end() == piece.start)
                     p.closeSubpath();
+                const QRectF b = p.controlPointRect();
+                const QRectF joined = batchBounds | b;
+                // Small nearby runs (hatching) stay together, up to about 100 pixels across;
+                // a larger run gets a path of its own.
+                const double span = std::max(2000.0, 1.5 * std::max(b.width(), b.height()));
+                if (!batch.isEmpty() && (joined.width() > span || joined.height() > span)) {
+                    part.paths.push_back(std::move(batch));
+                    batch = QPainterPath();
+                    batchBounds = QRectF();
+                }
+                batch.addPath(p);
+                batchBounds |= b;
             }
+            if (!batch.isEmpty())
+                part.paths.push_back(std::move(batch));
             const double half = m_styles.lines[i - 1].width.value / 2.0 + 20;
-            m_out.bounds |= p.boundingRect().adjusted(-half, -half, half, half);
-            layer.strokes.push_back({m_styles.lines[i - 1], std::move(p), std::nullopt});
+            for (const auto &p : part.paths) {
+                part.bounds.push_back(p.controlPointRect().adjusted(-half, -half, half, half));
+                m_out.bounds |= part.bounds.back();
+            }
+            layer.strokes.push_back(std::move(part));
         }
         if (!layer.fills.empty() || !layer.strokes.empty())
             m_out.layers.push_back(std::move(layer));
@@ -268,7 +289,11 @@ bool ShapeGeometry::strokeContains(const QPointF &p, double minWidth) const
                 stroker.setWidth(std::max<double>(s.style.width.value, minWidth));
                 stroker.setCapStyle(Qt::RoundCap);
                 stroker.setJoinStyle(Qt::RoundJoin);
-                s.hitArea = stroker.createStroke(s.path);
+                QPainterPath outline;
+                for (const auto &p : s.paths)
+                    outline.addPath(stroker.createStroke(p));
+                outline.setFillRule(Qt::WindingFill);
+                s.hitArea = outline;
             }
             if (s.hitArea->contains(p))
                 return true;

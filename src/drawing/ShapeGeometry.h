@@ -12,11 +12,15 @@
 struct FillPart {
     swf::FillStyle style;
     QPainterPath path;
+    QRectF bounds;
 };
 
 struct StrokePart {
     swf::LineStyle style;
-    QPainterPath path; // one subpath per continuous run; runs that come back to their start are closed
+    // One subpath per continuous run; runs that come back to their start are closed. Runs far
+    // apart go in separate paths: Qt strokes one path spread over a large area very slowly.
+    std::vector<QPainterPath> paths;
+    std::vector<QRectF> bounds; // of each path, half the line width around it
     mutable std::optional<QPainterPath> hitArea; // the stroke's outline, made on the first hit test
 };
 

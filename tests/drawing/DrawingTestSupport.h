@@ -14,7 +14,7 @@ inline QString contractFixture(const QString &name)
 
 inline QString foreignFixture(const QString &name)
 {
-    return QStringLiteral(SHARED_DIR "/fixtures/foreign-swf/") + name;
+    return QStringLiteral(FIXTURES_DIR "/fixtures/foreign-swf/") + name;
 }
 
 inline QImage renderDrawing(const Drawing &drawing, QSize size, QColor background = Qt::white)

@@ -118,7 +118,7 @@ std::vector<NamedFile> contractFixtures()
     return {threeRegions(), twelveRegions(), withoutCount(), maskedAndNested()};
 }
 
-swf::Bytes regionGrid(int regions, int edgesPerRegion, double widthPx, double heightPx)
+swf::Bytes regionGrid(int regions, int edgesPerRegion, double widthPx, double heightPx, swf::Compression compression)
 {
     SwfBuilder b(widthPx, heightPx, white);
     const int columns = int(std::ceil(std::sqrt(double(regions) * widthPx / heightPx)));
@@ -139,7 +139,7 @@ swf::Bytes regionGrid(int regions, int edgesPerRegion, double widthPx, double he
     }
     b.add(SwfBuilder::place(uint16_t(regions + 10), b.outlines(art, Stroke{2, black}), "profilo"));
     addContractObjects(b, regions, 10, heightPx - 25);
-    return b.finish(swf::Compression::Zlib);
+    return b.finish(compression);
 }
 
 } // namespace fixtures

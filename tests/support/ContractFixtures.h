@@ -2,6 +2,7 @@
 // The drawings committed under tests/fixtures/swf, made from code so they can be checked and
 // remade (see tests/fixtures/swf/README.md for what each holds and where its regions are).
 
+#include "swf/Container.h"
 #include "swf/Tags.h"
 
 #include <string>
@@ -18,6 +19,7 @@ std::vector<NamedFile> contractFixtures();
 
 // A grid of square regions with the full contract, each outline with about edgesPerRegion
 // edges, for benchmarks.
-swf::Bytes regionGrid(int regions, int edgesPerRegion, double widthPx = 800, double heightPx = 600);
+swf::Bytes regionGrid(int regions, int edgesPerRegion, double widthPx = 800, double heightPx = 600,
+                      swf::Compression compression = swf::Compression::Zlib);
 
 } // namespace fixtures

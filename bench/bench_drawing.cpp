@@ -1,0 +1,190 @@
+// Speed of the drawing engine: load, full and partial repaints, hit tests, thumbnails, and
+// how cost grows with the number of edges. Run with `make bench`.
+#include "ContractFixtures.h"
+#include "Drawing.h"
+#include "DrawingProtocol.h"
+#include "DrawingView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytes(const swf::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())); }
+
+// A 50-region drawing whose file is about 100 KB.
+const QByteArray &hundredKb()
+{
+    static const QByteArray data = bytes(fixtures::regionGrid(50, 600, 1920, 1080, swf::Compression::None));
+    return data;
+}
+
+const QByteArray &fiftyRegions()
+{
+    static const QByteArray data = bytes(fixtures::regionGrid(50, 60, 1920, 1080));
+    return data;
+}
+
+double residentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+void BM_Load100KB(benchmark::State &state)
+{
+    const QByteArray &data = hundredKb();
+    for (auto _ : state) {
+        Drawing d;
+        benchmark::DoNotOptimize(d.loadData(data));
+    }
+    Drawing d;
+    d.loadData(data);
+    state.counters["file_KB"] = data.size() / 1024.0;
+    state.counters["edges"] = double(d.movie()->edgeCount());
+}
+BENCHMARK(BM_Load100KB)->Unit(benchmark::kMillisecond);
+
+// As on the colouring screen: contours hidden, every interior painted.
+void BM_FullRepaint50Regions1080p(benchmark::State &state)
+{
+    Drawing d;
+    d.loadData(fiftyRegions());
+    for (int n = 1; n <= 50; ++n) {
+        d.setVisible(contourPath(n), false);
+        d.paint(interiorPath(n), qRgb(255, 255, 255));
+    }
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        d.render(p, QRectF(0, 0, 1920, 1080), Qt::black);
+    }
+}
+BENCHMARK(BM_FullRepaint50Regions1080p)->Unit(benchmark::kMillisecond);
+
+// The view after one region is painted: it redraws and copies only that region's area.
+void BM_RepaintAfterOnePaint1080p(benchmark::State &state)
+{
+    DrawingView view;
+    view.resize(1920, 1080);
+    QFile file(QStringLiteral("/tmp/tingolo-bench-50.swf"));
+    file.open(QIODevice::WriteOnly);
+    file.write(fiftyRegions());
+    file.close();
+    view.setMovie(file.fileName());
+    for (int n = 1; n <= 50; ++n)
+        MostraOggetto(view, contourPath(n), false);
+    view.grab(); // the first, full picture
+    const QTransform toView = view.drawing().stageToTarget(QRectF(view.rect()));
+    int n = 0;
+    for (auto _ : state) {
+        const int region = n++ % 50 + 1;
+        ColoraOggetto(view, interiorPath(region), n % 2 ? QStringLiteral("FF0000") : QStringLiteral("00FF00"));
+        // As after update(area): the stale area is drawn again and only it is copied out.
+        view.grab(toView.mapRect(view.drawing().bounds(interiorPath(region))).toAlignedRect());
+    }
+    file.remove();
+}
+BENCHMARK(BM_RepaintAfterOnePaint1080p)->Unit(benchmark::kMillisecond);
+
+void BM_HitTest(benchmark::State &state)
+{
+    Drawing d;
+    d.loadData(fiftyRegions());
+    // Points over every region and between them.
+    std::vector<QPointF> points;
+    for (int i = 0; i < 64; ++i)
+        points.emplace_back((i * 137 % 1920) * 20.0, (i * 71 % 1080) * 20.0);
+    size_t i = 0, hits = 0;
+    for (auto _ : state)
+        hits += !d.regionAt(points[i++ % points.size()]).isEmpty();
+    state.counters["hit_ratio"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
+void BM_SixThumbnails(benchmark::State &state)
+{
+    std::vector<QByteArray> files;
+    for (int k = 0; k < 6; ++k)
+        files.push_back(bytes(fixtures::regionGrid(10 + 8 * k, 60)));
+    QImage image(370, 320, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (const auto &f : files) {
+            Drawing d;
+            d.loadData(f);
+            d.setVisible(QStringLiteral("matita"), false);
+            QPainter p(&image);
+            d.render(p, QRectF(0, 0, 370, 320), Qt::white);
+        }
+    }
+}
+BENCHMARK(BM_SixThumbnails)->Unit(benchmark::kMillisecond);
+
+// Load and full render at 1280x720 for 1k, 10k and 100k edges: time per edge stays flat.
+void BM_EdgeScaling(benchmark::State &state)
+{
+    const int edges = int(state.range(0));
+    const QByteArray data = bytes(fixtures::regionGrid(50, edges / 50, 1280, 720));
+    QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    size_t counted = 0;
+    for (auto _ : state) {
+        Drawing d;
+        d.loadData(data);
+        counted = d.movie()->edgeCount();
+        QPainter p(&image);
+        d.render(p, QRectF(0, 0, 1280, 720), Qt::white);
+    }
+    state.counters["edges"] = double(counted);
+    state.counters["ns_per_edge"] = benchmark::Counter(double(counted) * 1e-9,
+                                                        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EdgeScaling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Memory of a loaded 1080p view and its growth over 1000 load and paint cycles.
+void BM_MemoryOverCycles(benchmark::State &state)
+{
+    QFile file(QStringLiteral("/tmp/tingolo-bench-mem.swf"));
+    file.open(QIODevice::WriteOnly);
+    file.write(fiftyRegions());
+    file.close();
+    for (auto _ : state) {
+        const double before = residentMb();
+        double afterFirst = 0;
+        {
+            DrawingView view;
+            view.resize(960, 540);
+            for (int i = 0; i < 1000; ++i) {
+                view.setMovie(file.fileName());
+                ColoraOggetto(view, interiorPath(i % 50 + 1), QStringLiteral("FF0000"));
+                view.grab(QRect(0, 0, 64, 64));
+                if (i == 0)
+                    afterFirst = residentMb();
+            }
+            state.counters["resident_MB_after_first"] = afterFirst;
+            (void)before;
+            state.counters["growth_MB_after_1000"] = residentMb() - afterFirst;
+        }
+    }
+    file.remove();
+}
+BENCHMARK(BM_MemoryOverCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,150 @@
+// The tingolo-swf command-line tool: info as JSON, render like the view, clear failures.
+#include "DrawingView.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+Run tool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TINGOLO_SWF_TOOL), args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QString fixture(const char *name) { return QStringLiteral(FIXTURES_DIR "/fixtures/swf/") + QLatin1String(name); }
+
+QStringList errorLines(const QByteArray &err)
+{
+    QStringList lines;
+    for (const QString &l : QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!l.startsWith(QLatin1String("QStandardPaths"))) // Qt's own note on a bare environment
+            lines << l;
+    return lines;
+}
+
+} // namespace
+
+class TestTingoloSwf : public QObject {
+    Q_OBJECT
+private slots:
+    void info_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("regions");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("three regions") << fixture("regions3.swf") << "FWS" << 400 << 3 << QStringList();
+        QTest::newRow("compressed") << fixture("regions12.swf") << "CWS" << 480 << 12 << QStringList();
+        QTest::newRow("no count") << fixture("nocount.swf") << "FWS" << 200 << 0 << QStringList{QStringLiteral("QuanteIstanze")};
+        QTest::newRow("no line art") << fixture("masked.swf") << "FWS" << 400 << 2 << QStringList{QStringLiteral("profilo")};
+    }
+    void info()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, container);
+        QFETCH(int, width);
+        QFETCH(int, regions);
+        QFETCH(QStringList, missing);
+        const Run r = tool({QStringLiteral("info"), file});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.value(QStringLiteral("container")).toString(), container);
+        QCOMPARE(o.value(QStringLiteral("version")).toInt(), 8);
+        QCOMPARE(o.value(QStringLiteral("stage")).toObject().value(QStringLiteral("width")).toInt(), width);
+        QCOMPARE(o.value(QStringLiteral("frameRate")).toDouble(), 24.0);
+        QCOMPARE(o.value(QStringLiteral("frameCount")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("regions")).toInt(), regions);
+        QStringList gotMissing;
+        for (const auto &v : o.value(QStringLiteral("missing")).toArray())
+            gotMissing << v.toString();
+        QCOMPARE(gotMissing, missing);
+        QVERIFY(o.value(QStringLiteral("objects")).toArray().contains(QStringLiteral("matita.colore")));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("content"); // written to the input file when not empty
+        QTest::newRow("not SWF") << QStringList{QStringLiteral("info"), QStringLiteral("@")} << QByteArray("GIF89a, not a drawing");
+        QTest::newRow("missing file") << QStringList{QStringLiteral("info"), QStringLiteral("/nonexistent.swf")} << QByteArray();
+        QTest::newRow("render unreadable") << QStringList{QStringLiteral("render"), QStringLiteral("@"), QStringLiteral("@.png"),
+                                                          QStringLiteral("--size"), QStringLiteral("10x10")}
+                                           << QByteArray("FWS");
+        QTest::newRow("bad paint") << QStringList{QStringLiteral("render"), fixture("regions3.swf"), QStringLiteral("@.png"),
+                                                  QStringLiteral("--size"), QStringLiteral("10x10"), QStringLiteral("--paint"),
+                                                  QStringLiteral("1.i=red")}
+                                   << QByteArray();
+        QTest::newRow("no size") << QStringList{QStringLiteral("render"), fixture("regions3.swf"), QStringLiteral("@.png")} << QByteArray();
+        QTest::newRow("unknown subcommand") << QStringList{QStringLiteral("paint")} << QByteArray();
+    }
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("input.swf"));
+        if (!content.isEmpty()) {
+            QFile f(input);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        for (QString &a : args)
+            a.replace(QLatin1Char('@'), input);
+        const Run r = tool(args);
+        QVERIFY(r.exitCode > 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!errorLines(r.err).isEmpty());
+        if (args.first() == QLatin1String("info"))
+            QCOMPARE(errorLines(r.err).size(), 1);
+    }
+
+    // render draws exactly what the view shows after the same paints and hides.
+    void renderMatchesView()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("out.png"));
+        const Run r = tool({QStringLiteral("render"), fixture("regions3.swf"), png, QStringLiteral("--size"), QStringLiteral("500x300"),
+                            QStringLiteral("--background"), QStringLiteral("202020"), QStringLiteral("--paint"),
+                            QStringLiteral("2.i=FF8000"), QStringLiteral("--hide"), QStringLiteral("1"), QStringLiteral("--paint"),
+                            QStringLiteral("profilo=0000ff")});
+        QCOMPARE(r.exitCode, 0);
+        const QImage rendered(png);
+        QCOMPARE(rendered.size(), QSize(500, 300));
+
+        DrawingView view;
+        view.resize(500, 300);
+        QVERIFY(view.setMovie(fixture("regions3.swf")));
+        view.setBGColor(QStringLiteral("202020"));
+        view.SetVariable(QStringLiteral("QualeOggetto"), QStringLiteral("2.i"));
+        view.SetVariable(QStringLiteral("TestoColore.QualeColore"), QStringLiteral("FF8000"));
+        view.TSetProperty(QStringLiteral("1"), 7, QStringLiteral("0"));
+        view.SetVariable(QStringLiteral("QualeOggetto"), QStringLiteral("profilo"));
+        view.SetVariable(QStringLiteral("TestoColore.QualeColore"), QStringLiteral("0000FF"));
+        QImage expected(500, 300, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&expected);
+            view.paintMovie(p, QRectF(0, 0, 500, 300));
+        }
+        QCOMPARE(rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+        QCOMPARE(rendered.pixelColor(250, 120), QColor(0xFF, 0x80, 0x00)); // circle centre, stage (200,120)
+        QCOMPARE(rendered.pixelColor(125, 120), QColor(0x20, 0x20, 0x20)); // region 1 hidden
+    }
+};
+
+QTEST_MAIN(TestTingoloSwf)
+#include "tst_tingoloswf.moc"
