@@ -13,7 +13,7 @@ packages=(
   qt6-qpa-plugins libqt6svg6 qt6-speech-speechd-plugin
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # tests: a real X server for manual checks, a PDF printer, a second SWF reader
-  xvfb xauth cups printer-driver-cups-pdf python3 python3-yaswfp sox
+  xvfb xauth cups printer-driver-cups-pdf poppler-utils python3 python3-yaswfp sox
   # manual sound checks: a null audio sink whose monitor can be recorded
   pulseaudio pulseaudio-utils
 )
