@@ -15,6 +15,6 @@ fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINGOLO_FUZZ=ON >/dev/null
 cmake --build "$build" --parallel 2 --target fuzz_drawing
 mkdir -p "$build/fuzz-work" "$build/fuzz-crashes"
-QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_drawing" "$build/fuzz-work" tests/fuzz-corpus \
+LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_drawing" "$build/fuzz-work" tests/fuzz-corpus \
   -max_total_time="$seconds" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
   -artifact_prefix="$build/fuzz-crashes/" -print_final_stats=1

@@ -16,11 +16,6 @@ QColor toColor(swf::Rgba c, const swf::ColorTransform &cx)
     return QColor(c.r, c.g, c.b, c.a);
 }
 
-QTransform toQt(const swf::Matrix &m)
-{
-    return QTransform(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx.value, m.ty.value);
-}
-
 QImage transformedImage(const QImage &image, const swf::ColorTransform &cx)
 {
     if (cx.isIdentity())
