@@ -158,6 +158,18 @@ void BM_MemoryOverCycles(benchmark::State &state)
     file.write(fiftyRegions());
     file.close();
     for (auto _ : state) {
+        {
+            // Five 1080p views, each loaded and shown: what one view costs.
+            const double start = residentMb();
+            std::vector<std::unique_ptr<DrawingView>> views;
+            for (int i = 0; i < 5; ++i) {
+                views.push_back(std::make_unique<DrawingView>());
+                views.back()->resize(1920, 1080);
+                views.back()->setMovie(file.fileName());
+                views.back()->grab(QRect(0, 0, 8, 8));
+            }
+            state.counters["MB_per_1080p_view"] = (residentMb() - start) / 5;
+        }
         const double before = residentMb();
         double afterFirst = 0;
         {

@@ -8,19 +8,17 @@
 
 namespace {
 
-QTransform toQt(const swf::Matrix &m)
-{
-    return QTransform(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx.value, m.ty.value);
-}
-
-template <class... F> struct Overload : F... { using F::operator()...; };
-
 struct Font {
     std::vector<QPainterPath> glyphs;
     double emSquare = 1024; // DefineFont 3 glyphs are 20 times finer
 };
 
 } // namespace
+
+QTransform toQt(const swf::Matrix &m)
+{
+    return QTransform(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx.value, m.ty.value);
+}
 
 swf::ColorTransform Node::ownColorTransform() const
 {
@@ -99,7 +97,7 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
     auto decoder = [this](const std::string &s) { return decode(s); };
 
     for (const auto &tag : tags) {
-        std::visit(Overload{
+        std::visit(swf::Overload{
             [&](const swf::SetBackgroundColor &t) {
                 if (!backgroundSet) // the first one counts
                     m_background = QColor(t.color.r, t.color.g, t.color.b);

@@ -14,6 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+// A file's matrix as Qt's, in twips.
+QTransform toQt(const swf::Matrix &m);
+
 struct Placement {
     uint16_t depth = 0;
     uint16_t characterId = 0;

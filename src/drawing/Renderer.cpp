@@ -16,11 +16,6 @@ QColor toColor(swf::Rgba c, const swf::ColorTransform &cx)
     return QColor(c.r, c.g, c.b, c.a);
 }
 
-QTransform toQt(const swf::Matrix &m)
-{
-    return QTransform(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx.value, m.ty.value);
-}
-
 QImage transformedImage(const QImage &image, const swf::ColorTransform &cx)
 {
     if (cx.isIdentity())
@@ -159,34 +154,35 @@ private:
         for (const auto &layer : g.layers) {
             m_p.setTransform(m);
             for (const auto &f : layer.fills) {
-                if (cull.isValid() && !cull.intersects(f.bounds))
-                    continue;
-                if (f.style.isBitmap()) {
-                    bitmapFill(f, m, cx);
-                    continue;
+                const auto b = f.style.isBitmap() ? std::nullopt : brush(f.style, cx);
+                for (size_t i = 0; i < f.paths.size(); ++i) {
+                    if (cull.isValid() && !cull.intersects(f.bounds[i]))
+                        continue;
+                    if (f.style.isBitmap())
+                        bitmapFill(f.style, f.paths[i], m, cx);
+                    else if (b)
+                        m_p.fillPath(f.paths[i], *b);
                 }
-                if (auto b = brush(f.style, cx))
-                    m_p.fillPath(f.path, *b);
             }
             for (const auto &s : layer.strokes)
                 stroke(s, m, cx, cull);
         }
     }
 
-    void bitmapFill(const FillPart &f, const QTransform &m, const swf::ColorTransform &cx)
+    void bitmapFill(const swf::FillStyle &style, const QPainterPath &path, const QTransform &m, const swf::ColorTransform &cx)
     {
-        const QImage *image = m_movie.bitmap(f.style.bitmapId);
+        const QImage *image = m_movie.bitmap(style.bitmapId);
         if (!image)
             return; // a missing bitmap leaves the fill out
-        m_p.setRenderHint(QPainter::SmoothPixmapTransform, smooth(f.style));
-        if (f.style.type == swf::FillStyle::RepeatingBitmap || f.style.type == swf::FillStyle::RepeatingBitmapHard) {
-            if (auto b = brush(f.style, cx))
-                m_p.fillPath(f.path, *b);
+        m_p.setRenderHint(QPainter::SmoothPixmapTransform, smooth(style));
+        if (style.type == swf::FillStyle::RepeatingBitmap || style.type == swf::FillStyle::RepeatingBitmapHard) {
+            if (auto b = brush(style, cx))
+                m_p.fillPath(path, *b);
             return;
         }
         m_p.save();
-        m_p.setClipPath(f.path, Qt::IntersectClip);
-        m_p.setTransform(toQt(f.style.matrix) * m);
+        m_p.setClipPath(path, Qt::IntersectClip);
+        m_p.setTransform(toQt(style.matrix) * m);
         m_p.drawImage(QPointF(0, 0), transformedImage(*image, cx));
         m_p.restore();
     }

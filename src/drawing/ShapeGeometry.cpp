@@ -49,11 +49,10 @@ void appendPiece(QPainterPath &path, const Piece &p, bool moveFirst)
     }
 }
 
-// Chains the runs of one fill style into closed contours.
-QPainterPath joinContours(std::vector<Piece> &pieces, Qt::FillRule rule)
+// Chains the runs of one fill style into closed contours, one path each.
+std::vector<QPainterPath> joinContours(std::vector<Piece> &pieces)
 {
-    QPainterPath path;
-    path.setFillRule(rule);
+    std::vector<QPainterPath> contours;
     std::unordered_multimap<uint64_t, size_t> byStart;
     byStart.reserve(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i)
@@ -64,6 +63,7 @@ QPainterPath joinContours(std::vector<Piece> &pieces, Qt::FillRule rule)
             continue;
         used[i] = true;
         const Point first = pieces[i].start;
+        QPainterPath path;
         appendPiece(path, pieces[i], true);
         size_t segments = pieces[i].segments.size();
         Point end = pieces[i].end();
@@ -77,10 +77,54 @@ QPainterPath joinContours(std::vector<Piece> &pieces, Qt::FillRule rule)
             segments += pieces[next->second].segments.size();
             end = pieces[next->second].end();
         }
-        if (segments)
+        if (segments) {
             path.closeSubpath();
+            contours.push_back(std::move(path));
+        }
     }
-    return path;
+    return contours;
+}
+
+// Puts contours whose bounding boxes overlap, directly or through others, into one path.
+// Contours apart from each other cannot change each other's inside under either fill rule.
+void groupContours(std::vector<QPainterPath> contours, Qt::FillRule rule, FillPart &out)
+{
+    const size_t n = contours.size();
+    std::vector<QRectF> box(n);
+    for (size_t i = 0; i < n; ++i)
+        box[i] = contours[i].controlPointRect();
+    std::vector<size_t> parent(n);
+    for (size_t i = 0; i < n; ++i)
+        parent[i] = i;
+    auto root = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    // Sweep along x: only boxes still open at a box's left edge can overlap it.
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return box[a].left() < box[b].left(); });
+    std::vector<size_t> open;
+    for (size_t i : order) {
+        std::erase_if(open, [&](size_t j) { return box[j].right() < box[i].left(); });
+        for (size_t j : open)
+            if (box[j].top() <= box[i].bottom() && box[i].top() <= box[j].bottom())
+                parent[root(i)] = root(j);
+        open.push_back(i);
+    }
+    std::unordered_map<size_t, size_t> groupOf;
+    for (size_t i = 0; i < n; ++i) {
+        auto [it, added] = groupOf.emplace(root(i), out.paths.size());
+        if (added) {
+            out.paths.emplace_back();
+            out.paths.back().setFillRule(rule);
+            out.bounds.emplace_back();
+        }
+        out.paths[it->second].addPath(contours[i]);
+        out.bounds[it->second] |= box[i];
+    }
 }
 
 class Converter {
@@ -194,12 +238,13 @@ private:
         for (size_t i = 1; i < m_fills.size(); ++i) {
             if (m_fills[i].empty())
                 continue;
-            QPainterPath p = joinContours(m_fills[i], m_rule);
-            if (p.isEmpty())
+            FillPart part{m_styles.fills[i - 1], {}, {}};
+            groupContours(joinContours(m_fills[i]), m_rule, part);
+            if (part.paths.empty())
                 continue;
-            const QRectF bounds = p.boundingRect();
-            m_out.bounds |= bounds;
-            layer.fills.push_back({m_styles.fills[i - 1], std::move(p), bounds});
+            for (const QRectF &b : part.bounds)
+                m_out.bounds |= b;
+            layer.fills.push_back(std::move(part));
         }
         for (size_t i = 1; i < m_lines.size(); ++i) {
             if (m_lines[i].empty())
@@ -263,7 +308,8 @@ QPainterPath convertGlyph(const std::vector<swf::ShapeRecord> &records)
     out.setFillRule(Qt::OddEvenFill);
     for (const auto &layer : g.layers)
         for (const auto &f : layer.fills)
-            out.addPath(f.path);
+            for (const auto &p : f.paths)
+                out.addPath(p);
     return out;
 }
 
@@ -273,8 +319,9 @@ bool ShapeGeometry::fillContains(const QPointF &p) const
         return false;
     for (const auto &layer : layers)
         for (const auto &f : layer.fills)
-            if (f.path.contains(p))
-                return true;
+            for (size_t i = 0; i < f.paths.size(); ++i)
+                if (f.bounds[i].contains(p) && f.paths[i].contains(p))
+                    return true;
     return false;
 }
 
@@ -306,5 +353,6 @@ void ShapeGeometry::addFillsTo(QPainterPath &out, const QTransform &t) const
 {
     for (const auto &layer : layers)
         for (const auto &f : layer.fills)
-            out.addPath(t.map(f.path));
+            for (const auto &p : f.paths)
+                out.addPath(t.map(p));
 }

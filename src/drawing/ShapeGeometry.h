@@ -11,8 +11,10 @@
 
 struct FillPart {
     swf::FillStyle style;
-    QPainterPath path;
-    QRectF bounds;
+    // The style's contours, split into groups that do not touch: Qt fills one path spread over
+    // a large area very slowly. Holes share a group with the contour around them.
+    std::vector<QPainterPath> paths;
+    std::vector<QRectF> bounds; // of each path
 };
 
 struct StrokePart {

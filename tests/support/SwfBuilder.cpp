@@ -87,6 +87,16 @@ uint16_t SwfBuilder::polygon(const std::vector<PointPx> &points, std::optional<s
     return defineShape(std::move(s), shapeVersion);
 }
 
+uint16_t SwfBuilder::polygonWithFill(const std::vector<PointPx> &points, const swf::FillStyle &fill, uint8_t shapeVersion)
+{
+    swf::Shape s;
+    s.bounds = boundsOf(points, 0);
+    s.styles.fills.push_back(fill);
+    appendPolygon(s.records, points);
+    std::get<swf::StyleChange>(s.records.front()).fill1 = 1;
+    return defineShape(std::move(s), shapeVersion);
+}
+
 uint16_t SwfBuilder::circle(double r, std::optional<swf::Rgba> fill, std::optional<Stroke> line, uint8_t shapeVersion)
 {
     swf::Shape s;

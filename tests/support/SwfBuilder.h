@@ -28,6 +28,8 @@ public:
     // A closed polygon; shapeVersion 1..4 picks DefineShape 1..4.
     uint16_t polygon(const std::vector<PointPx> &points, std::optional<swf::Rgba> fill, std::optional<Stroke> line,
                      uint8_t shapeVersion = 3);
+    // A closed polygon filled with any fill style (gradients, bitmaps).
+    uint16_t polygonWithFill(const std::vector<PointPx> &points, const swf::FillStyle &fill, uint8_t shapeVersion = 3);
     // A circle made of eight quadratic curves around the origin.
     uint16_t circle(double radiusPx, std::optional<swf::Rgba> fill, std::optional<Stroke> line, uint8_t shapeVersion = 3);
     // Several closed outlines stroked with one line style (line art).

@@ -25,13 +25,13 @@ int renderCommand(const QStringList &args)
         } else if (a == QLatin1String("--background") && hasValue) {
             background = args[++i].toUpper();
         } else if (a == QLatin1String("--paint") && hasValue) {
-            const QString spec = args[++i];
-            const qsizetype eq = spec.lastIndexOf(QLatin1Char('='));
-            if (eq < 0 || !colourFromText(spec.mid(eq + 1))) {
-                fail(QStringLiteral("--paint wants PATH=RRGGBB, not \"%1\"").arg(spec));
+            const QString item = args[++i];
+            const qsizetype eq = item.lastIndexOf(QLatin1Char('='));
+            if (eq < 0 || !colourFromText(item.mid(eq + 1))) {
+                fail(QStringLiteral("--paint wants PATH=RRGGBB, not \"%1\"").arg(item));
                 return 2;
             }
-            steps.append({true, spec.left(eq), spec.mid(eq + 1).toUpper()});
+            steps.append({true, item.left(eq), item.mid(eq + 1).toUpper()});
         } else if (a == QLatin1String("--hide") && hasValue) {
             steps.append({false, args[++i], {}});
         } else if (a.startsWith(QLatin1String("--"))) {

@@ -174,6 +174,10 @@ struct Tag {
     bool operator==(const Tag &) const = default;
 };
 
+// Visits a TagBody with one lambda per tag type.
+template <class... F> struct Overload : F... { using F::operator()...; };
+template <class... F> Overload(F...) -> Overload<F...>;
+
 inline bool DefineSprite::operator==(const DefineSprite &o) const
 {
     return id == o.id && frameCount == o.frameCount && tags == o.tags;

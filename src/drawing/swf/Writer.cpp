@@ -246,7 +246,6 @@ Bytes writeTagList(const std::vector<Tag> &tags, uint8_t version)
     return w.bytes();
 }
 
-template <class... F> struct Overload : F... { using F::operator()...; };
 
 } // namespace
 
@@ -293,6 +292,29 @@ std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion)
         },
         [&](const DefineEditText &t) { return make(TagCode::DefineEditText, writeEditText(t)); },
         [&](const DoAction &t) { return make(TagCode::DoAction, t.code); },
+        [&](const JpegTables &t) { return make(TagCode::JpegTables, t.data); },
+        [&](const DefineBitsJpeg &t) {
+            BitWriter w;
+            w.u16(t.id);
+            if (t.version == 3)
+                w.u32(uint32_t(t.data.size()));
+            w.raw(t.data);
+            if (t.version == 3)
+                w.raw(t.alphaZlib);
+            return make(t.version == 1 ? TagCode::DefineBits : t.version == 2 ? TagCode::DefineBitsJpeg2 : TagCode::DefineBitsJpeg3,
+                        w.bytes());
+        },
+        [&](const DefineBitsLossless &t) {
+            BitWriter w;
+            w.u16(t.id);
+            w.u8(t.format);
+            w.u16(t.width);
+            w.u16(t.height);
+            if (t.format == 3)
+                w.u8(t.colorTableSize);
+            w.raw(t.zlibData);
+            return make(t.version == 2 ? TagCode::DefineBitsLossless2 : TagCode::DefineBitsLossless, w.bytes());
+        },
         [&](const UnknownTag &t) { return std::optional<TagBytes>(TagBytes{t.code, t.data}); },
         [&](const auto &) { return std::optional<TagBytes>(); },
     }, tag.body);

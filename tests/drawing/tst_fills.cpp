@@ -1,0 +1,139 @@
+// Fills of every kind drawn, and painted over as Flash's setRGB does: every colour replaced
+// by the solid colour, alpha kept. Damaged bitmaps leave their fill out.
+#include "DrawingTestSupport.h"
+
+#include "SwfBuilder.h"
+
+#include <QBuffer>
+#include <QTest>
+
+#include <zlib.h>
+
+using fixtures::SwfBuilder;
+
+Q_DECLARE_METATYPE(swf::FillStyle)
+Q_DECLARE_METATYPE(std::vector<swf::Tag>)
+
+namespace {
+
+swf::Bytes zlibOf(const swf::Bytes &plain)
+{
+    uLongf size = compressBound(uLong(plain.size()));
+    swf::Bytes out(size);
+    compress2(out.data(), &size, plain.data(), uLong(plain.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+swf::Tag losslessGreen(bool damaged)
+{
+    swf::DefineBitsLossless b;
+    b.id = 900;
+    b.version = 2;
+    b.format = 5;
+    b.width = b.height = 2;
+    swf::Bytes argb(16, 0);
+    for (size_t i = 0; i < argb.size(); i += 4) {
+        argb[i] = 255; // alpha, red, green, blue
+        argb[i + 2] = 200;
+    }
+    b.zlibData = zlibOf(argb);
+    if (damaged)
+        b.zlibData.resize(b.zlibData.size() / 2);
+    return {b};
+}
+
+swf::Tag jpegBlue(bool damaged)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    QByteArray data = buffer.data();
+    if (damaged)
+        data = data.left(20) + QByteArray(40, '\x55');
+    return {swf::DefineBitsJpeg{2, 900, swf::Bytes(data.begin(), data.end()), {}}};
+}
+
+swf::FillStyle bitmapFill(uint8_t type)
+{
+    swf::FillStyle f;
+    f.type = type;
+    f.bitmapId = 900;
+    // Bitmap pixels to twips: each of the 2 (or 8) pixels stretched over the 100-pixel square.
+    f.matrix = swf::Matrix::scaleRotate(1000, 1000, 0, swf::Twips(0), swf::Twips(0));
+    return f;
+}
+
+swf::FillStyle gradient(uint8_t type, swf::Rgba from, swf::Rgba to)
+{
+    swf::FillStyle f;
+    f.type = type;
+    // The gradient square (32768 twips) scaled onto the 100-pixel square centred at (50,50).
+    f.matrix = swf::Matrix::scaleRotate(2000.0 / 32768, 2000.0 / 32768, 0, swf::Twips(1000), swf::Twips(1000));
+    f.gradient.records = {{0, from}, {255, to}};
+    return f;
+}
+
+} // namespace
+
+class TestFills : public QObject {
+    Q_OBJECT
+private slots:
+    void fills_data()
+    {
+        QTest::addColumn<swf::FillStyle>("fill");
+        QTest::addColumn<std::vector<swf::Tag>>("extra");
+        QTest::addColumn<QColor>("before");
+        QTest::addColumn<QColor>("painted");
+        QTest::addColumn<int>("tolerance");
+        swf::FillStyle half;
+        half.color = {0, 0, 255, 128};
+        QTest::newRow("translucent solid keeps its alpha") << half << std::vector<swf::Tag>{} << QColor(127, 127, 255) << QColor(255, 127, 127) << 2;
+        QTest::newRow("linear gradient") << gradient(swf::FillStyle::LinearGradient, {0, 0, 0, 255}, {255, 255, 255, 255})
+                                         << std::vector<swf::Tag>{} << QColor(128, 128, 128) << QColor(255, 0, 0) << 4;
+        QTest::newRow("radial gradient centre") << gradient(swf::FillStyle::RadialGradient, {0, 128, 0, 255}, {255, 255, 255, 255})
+                                                << std::vector<swf::Tag>{} << QColor(0, 128, 0) << QColor(255, 0, 0) << 6;
+        QTest::newRow("lossless bitmap, clipped") << bitmapFill(swf::FillStyle::ClippedBitmap) << std::vector<swf::Tag>{losslessGreen(false)}
+                                                  << QColor(0, 200, 0) << QColor(255, 0, 0) << 2;
+        QTest::newRow("lossless bitmap, repeating") << bitmapFill(swf::FillStyle::RepeatingBitmapHard)
+                                                    << std::vector<swf::Tag>{losslessGreen(false)} << QColor(0, 200, 0) << QColor(255, 0, 0) << 2;
+        QTest::newRow("JPEG bitmap") << bitmapFill(swf::FillStyle::ClippedBitmap) << std::vector<swf::Tag>{jpegBlue(false)}
+                                     << QColor(0, 0, 255) << QColor(255, 0, 0) << 8;
+        QTest::newRow("damaged zlib bitmap left out") << bitmapFill(swf::FillStyle::ClippedBitmap)
+                                                      << std::vector<swf::Tag>{losslessGreen(true)} << QColor(Qt::white) << QColor(Qt::white) << 0;
+        QTest::newRow("damaged JPEG left out") << bitmapFill(swf::FillStyle::ClippedBitmap) << std::vector<swf::Tag>{jpegBlue(true)}
+                                               << QColor(Qt::white) << QColor(Qt::white) << 0;
+        QTest::newRow("missing bitmap left out") << bitmapFill(swf::FillStyle::ClippedBitmap) << std::vector<swf::Tag>{}
+                                                 << QColor(Qt::white) << QColor(Qt::white) << 0;
+    }
+    void fills()
+    {
+        QFETCH(swf::FillStyle, fill);
+        QFETCH(std::vector<swf::Tag>, extra);
+        QFETCH(QColor, before);
+        QFETCH(QColor, painted);
+        QFETCH(int, tolerance);
+        SwfBuilder b(100, 100, {255, 255, 255, 255});
+        for (const auto &t : extra)
+            b.add(t);
+        const uint16_t shape = b.polygonWithFill({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, fill);
+        b.add(SwfBuilder::place(1, b.sprite({SwfBuilder::place(1, shape)}), "s"));
+        const swf::Bytes bytes = b.finish();
+        Drawing d;
+        QVERIFY(d.loadData(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))));
+        auto near = [&](QColor got, QColor want) {
+            return std::abs(got.red() - want.red()) <= tolerance && std::abs(got.green() - want.green()) <= tolerance
+                && std::abs(got.blue() - want.blue()) <= tolerance;
+        };
+        QColor got = pixelAtStage(d, renderDrawing(d, {200, 200}), {50, 50});
+        QVERIFY2(near(got, before), qPrintable(got.name()));
+        QVERIFY(d.paint(QStringLiteral("s"), qRgb(255, 0, 0)));
+        got = pixelAtStage(d, renderDrawing(d, {200, 200}), {50, 50});
+        QVERIFY2(near(got, painted), qPrintable(got.name()));
+    }
+};
+
+QTEST_MAIN(TestFills)
+#include "tst_fills.moc"
