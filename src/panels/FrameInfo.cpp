@@ -48,10 +48,10 @@ FrameInfo::FrameInfo(SchermoColora &schermo, QWidget *area)
 
     Label4 = nuovaEtichetta(this, QStringLiteral("Label4"), {480, 1560, 5055, 1815});
     setBackColour(Label4, PanelColour);
-    Label4->setFont(carattere(QStringLiteral("Arial"), 10));
+    Label4->setFont(carattere(QStringLiteral("Arial"), 12));
     Label3 = nuovaEtichetta(this, QStringLiteral("Label3"), {480, 3960, 5055, 1575});
     setBackColour(Label3, White);
-    Label3->setFont(carattere(QStringLiteral("Arial"), 10));
+    Label3->setFont(carattere(QStringLiteral("Arial"), 12));
 
     Image4 = new SvgImage(QStringLiteral("crediti1"), this, SvgImage::Fit::Stretch);
     posiziona(Image4, QStringLiteral("Image4"), {360, 360, 1575, 615});

@@ -7,6 +7,7 @@
 #include "SvgImage.h"
 #include "Pictures.h"
 #include "app/Settings.h"
+#include "drawing/WidgetColour.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
@@ -23,6 +24,9 @@
 namespace {
 
 constexpr int SlowestVoice = 70, FastestVoice = 200;
+// A light blue of its own, beside the yellow and green of the other panels: the screen
+// under it is black.
+constexpr double PanelColour = 0x00FFE0C0;
 
 const QString RecordingsNote = QStringLiteral(
     "Quando è attivo l'uso dei files wav è possibile abbinare le proprie registrazioni mediante un click destro "
@@ -44,6 +48,7 @@ FrameVoce::FrameVoce(SchermoColora &schermo, QWidget *area)
 {
     setObjectName(QStringLiteral("FrameVoce"));
     preparaPannello(this, area);
+    setBackColour(this, PanelColour);
 
     Check3 = nuovaCasella(this, QStringLiteral("Check3"), {600, 840, 2895, 375}, QStringLiteral("Attiva suoni"));
     Check1 = nuovaCasella(this, QStringLiteral("Check1"), {600, 1560, 2895, 375}, QStringLiteral("Attiva voce"));

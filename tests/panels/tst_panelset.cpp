@@ -1,6 +1,8 @@
 // The panels together: opening from the menus and shortcuts, the one in front, the switch
 // keys, out-of-range values from an edited file, and the settings file untouched until exit.
 #include "PanelsFixture.h"
+#include "drawing/DrawingProtocol.h"
+#include "drawing/WidgetColour.h"
 #include "panels/FrameColori.h"
 #include "panels/FrameInfo.h"
 #include "panels/FrameScansione.h"
@@ -63,6 +65,8 @@ private slots:
             menuOf(which)->trigger();
         }
         QVERIFY(PanelsFixture::coversScreen(panelOf(which)));
+        // A light background of its own, so that its black captions show over the black screen.
+        QVERIFY(colourFromNumber(backColour(panelOf(which))).lightness() > 180);
         QVERIFY(!fx.form->Timer1->isActive());
         QVERIFY(fx.form->PannelloAperto());
         QCOMPARE(fx.form->PannelloFermaScansione(), pausesTheTick);
