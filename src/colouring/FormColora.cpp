@@ -11,6 +11,8 @@
 #include "drawing/DrawingView.h"
 #include "Speech.h"
 #include "drawing/DrawingProtocol.h"
+#include "panels/Pannelli.h"
+#include "panels/SchermoColora.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -57,6 +59,7 @@ FormColora::FormColora(QWidget *parent)
     buildControls();
     buildMenus();
     buildMenuPanel();
+    buildPanels();
     m_drawings = std::make_unique<DrawingPair>(*ShockwaveFlash1, *ShockwaveFlash2);
     Form_Load();
 }

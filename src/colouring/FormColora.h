@@ -21,6 +21,8 @@
 #include <vector>
 
 class DrawingView;
+class Pannelli;
+class SchermoColora;
 class QAction;
 class QFrame;
 class QLabel;
@@ -120,6 +122,7 @@ public:
     bool PannelloFermaScansione() const;
     bool PannelloAperto() const;
     void TastoNelPannello(int key);
+    Pannelli &pannelli() { return *m_pannelli; }
 
     // Scanning handlers of this screen.
     void Timer1_Timer();
@@ -135,6 +138,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildMenuPanel();
+    void buildPanels();
     QLabel *newCell();
     void comandoMenu(int index);
     void ImpostaAnteprimaSchema(); // the colours panel's sample of the scheme
@@ -146,6 +150,8 @@ private:
 
     std::unique_ptr<DrawingPair> m_drawings;
     std::unique_ptr<clsResize> m_resize;
+    std::unique_ptr<SchermoColora> m_schermo; // what the panels see of this screen
+    std::unique_ptr<Pannelli> m_pannelli;
     bool m_activated = false;
 };
 

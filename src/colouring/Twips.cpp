@@ -1,10 +1,6 @@
 #include "Twips.h"
 
-#include "drawing/DrawingProtocol.h"
 #include "platform/clsResize.h"
-
-#include <QPalette>
-#include <QWidget>
 
 #include <cmath>
 
@@ -15,17 +11,3 @@ QRect twipsToPixels(const TwipsRect &r)
 }
 
 QRect toQRect(const TwipsRect &r) { return QRect(r.left, r.top, r.width, r.height); }
-
-void setBackColour(QWidget *w, double colourNumber)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colourFromNumber(colourNumber));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-double backColour(const QWidget *w)
-{
-    const QColor c = w->palette().color(QPalette::Window);
-    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
-}

@@ -1,8 +1,8 @@
 #pragma once
-// Twips and pixels for widgets the colouring screen places itself (the palette cells), and
-// the back colour of a widget as a colour number (0x00BBGGRR).
+// Twips and pixels for widgets the colouring screen places itself (the palette cells).
 
 #include "PaletteGeometry.h"
+#include "drawing/WidgetColour.h"
 
 #include <QRect>
 
@@ -10,6 +10,3 @@ class QWidget;
 
 QRect twipsToPixels(const TwipsRect &r);
 QRect toQRect(const TwipsRect &r);
-
-void setBackColour(QWidget *w, double colourNumber);
-double backColour(const QWidget *w);

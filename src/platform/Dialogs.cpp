@@ -17,9 +17,10 @@ public:
         QMessageBox box(owner);
         box.setWindowTitle(title);
         box.setText(text);
-        box.setIcon(icon == MessageIcon::Critical  ? QMessageBox::Critical
-                    : icon == MessageIcon::Warning ? QMessageBox::Warning
-                                                   : QMessageBox::Information);
+        box.setIcon(icon == MessageIcon::Critical      ? QMessageBox::Critical
+                    : icon == MessageIcon::Warning     ? QMessageBox::Warning
+                    : icon == MessageIcon::Information ? QMessageBox::Information
+                                                       : QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     }
@@ -105,6 +106,10 @@ QStringList nameFiltersFromList(const QString &filter)
             break;
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (parts[i].trimmed().isEmpty()) { // a filter without a description shows its patterns
+            filters << patterns;
+            continue;
+        }
         const QString inParentheses = QLatin1Char('(') + patterns + QLatin1Char(')');
         // Descriptions often show their patterns already; Qt reads them from the parentheses.
         filters << (parts[i].contains(inParentheses) ? parts[i] : parts[i] + QLatin1Char(' ') + inParentheses);

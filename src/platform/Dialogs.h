@@ -9,7 +9,7 @@
 
 class QWidget;
 
-enum class MessageIcon { Information, Warning, Critical };
+enum class MessageIcon { None, Information, Warning, Critical };
 
 class Dialogs {
 public:

@@ -62,6 +62,8 @@ void setDesignSize(QWidget *screen, const QSize &twips)
     screen->resize(toPixel(twips.width() / double(TwipsPerPixel)), toPixel(twips.height() / double(TwipsPerPixel)));
 }
 
+QSize designSize(const QWidget *screen) { return screen->property(DesignSize).toSize(); }
+
 clsResize::~clsResize()
 {
     m_records.clear();

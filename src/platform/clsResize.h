@@ -35,6 +35,7 @@ void setDesign(QWidget *control, const QRect &twips, const QString &tag = {});
 void setDesignLine(LineControl *line, const QLine &twips, const QString &tag = {});
 // The screen's design inner size in twips.
 void setDesignSize(QWidget *screen, const QSize &twips);
+QSize designSize(const QWidget *screen);
 
 class clsResize {
 public:

@@ -24,6 +24,7 @@ private slots:
         QTest::newRow("palette") << "tavolozza" << QSize(120, 100);
         QTest::newRow("bee") << "ape" << QSize(100, 100);
         QTest::newRow("confirm") << "conferma" << QSize(100, 100);
+        QTest::newRow("voice face") << "bocca" << QSize(128, 100);
         for (int scheme = 0; scheme < 4; ++scheme)
             QTest::newRow(qPrintable(QStringLiteral("scheme %1").arg(scheme)))
                 << QStringLiteral("schema%1").arg(scheme) << QSize(124, 100);

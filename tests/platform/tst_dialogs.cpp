@@ -96,6 +96,28 @@ private slots:
         QCOMPARE(fake.fileRequests[0].initialFolder, QStringLiteral("/voci"));
     }
 
+    void filterListBecomesQtNameFilters_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("filters");
+        const QChar nul(0);
+        QTest::newRow("description and pattern") << QStringLiteral("Suoni") + nul + QStringLiteral("*.wav") + nul
+                                                 << QStringList{"Suoni (*.wav)"};
+        QTest::newRow("patterns already in the description")
+            << QStringLiteral("Suoni (*.wav)") + nul + QStringLiteral("*.wav") + nul << QStringList{"Suoni (*.wav)"};
+        QTest::newRow("no description") << nul + QStringLiteral("*.wav") + nul + nul << QStringList{"*.wav"};
+        QTest::newRow("two patterns") << QStringLiteral("Audio") + nul + QStringLiteral("*.wav;*.mp3") + nul
+                                      << QStringList{"Audio (*.wav *.mp3)"};
+        QTest::newRow("empty") << QString() << QStringList{};
+    }
+
+    void filterListBecomesQtNameFilters()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, filters);
+        QCOMPARE(nameFiltersFromList(list), filters);
+    }
+
     void realOpenDialogWantsAnExistingFile()
     {
         QTemporaryDir dir;

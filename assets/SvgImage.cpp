@@ -5,12 +5,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-SvgImage::SvgImage(const QString &name, QWidget *parent)
+SvgImage::SvgImage(const QString &name, QWidget *parent, Fit fit)
     : QWidget(parent)
+    , m_name(name)
 {
     auto *picture = new QSvgRenderer(picturePath(name), this);
     if (picture->isValid()) {
-        picture->setAspectRatioMode(Qt::KeepAspectRatio);
+        picture->setAspectRatioMode(fit == Fit::Stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
         m_picture = picture;
     } else {
         delete picture; // a missing picture leaves the control empty

@@ -1,6 +1,6 @@
 #pragma once
 // A picture of the program (an SVG of the resources) drawn at whatever size its control has,
-// sharp at full screen, its proportions kept.
+// sharp at full screen: its proportions kept, or stretched over the whole control.
 
 #include <QWidget>
 
@@ -9,12 +9,15 @@ class QSvgRenderer;
 class SvgImage : public QWidget {
     Q_OBJECT
 public:
-    SvgImage(const QString &name, QWidget *parent);
+    enum class Fit { KeepProportions, Stretch };
+    SvgImage(const QString &name, QWidget *parent, Fit fit = Fit::KeepProportions);
     bool hasPicture() const { return m_picture != nullptr; }
+    QString name() const { return m_name; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QSvgRenderer *m_picture = nullptr;
+    QString m_name;
 };

@@ -1,0 +1,20 @@
+#include "WidgetColour.h"
+
+#include "DrawingProtocol.h"
+
+#include <QPalette>
+#include <QWidget>
+
+void setBackColour(QWidget *w, double colourNumber)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colourFromNumber(colourNumber));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+double backColour(const QWidget *w)
+{
+    const QColor c = w->palette().color(QPalette::Window);
+    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
+}

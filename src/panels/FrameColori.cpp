@@ -1,0 +1,275 @@
+#include "FrameColori.h"
+
+#include "PanelControls.h"
+#include "SchermoColora.h"
+#include "SvgImage.h"
+#include "app/ProgramFolder.h"
+#include "app/Settings.h"
+#include "drawing/WidgetColour.h"
+#include "platform/Dialogs.h"
+#include "platform/LineControl.h"
+#include "platform/clsResize.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double PanelColour = 0x00C0FFFF; // light yellow
+constexpr int MinColours = 2, MaxColours = 20;
+
+const char *const SchemeCaptions[4] = {"Nero su bianco", "Bianco su nero", "Nero su grigio", "Grigio su nero"};
+
+// The miniature bars of the preview, one per bar position: bottom, top, left, right.
+constexpr QRect StripRects[4] = {{0, 1200, 2415, 375}, {0, 0, 2415, 375}, {0, 0, 495, 1575}, {1920, 0, 495, 1575}};
+// The squares along each strip: red, green, blue, yellow.
+constexpr double SquareColours[4] = {0x0000FF, 0x00C000, 0xFF0000, 0x00FFFF};
+constexpr int SquareSteps[4] = {120, 600, 1080, 1560};
+
+int posizioneValida(int value) { return std::clamp(value, 0, 3); }
+
+} // namespace
+
+FrameColori::FrameColori(SchermoColora &schermo, QWidget *area)
+    : QFrame(area)
+    , m_schermo(schermo)
+{
+    setObjectName(QStringLiteral("FrameColori"));
+    preparaPannello(this, area);
+    setBackColour(this, PanelColour);
+    buildPalette();
+    buildAppearance();
+}
+
+void FrameColori::buildPalette()
+{
+    Label5 = nuovaEtichetta(this, QStringLiteral("Label5"), {120, 240, 3495, 855},
+                            QStringLiteral("Cliccare sulle caselle colorate per personalizzare la palette dei colori."));
+    Label5->setFont(carattere(QStringLiteral("Verdana"), 12));
+
+    HScroll1 = nuovaBarra(this, QStringLiteral("HScroll1"), {3960, 360, 4455, 495}, MinColours, MaxColours);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &FrameColori::HScroll1_Change);
+
+    for (int i = 0; i < 20; ++i) {
+        auto *box = new QFrame(this);
+        posiziona(box, QStringLiteral("Picture2_%1").arg(i), {120 + 840 * (i % 10), i < 10 ? 1200 : 2040, 855, 735});
+        box->setFrameShape(QFrame::Box);
+        box->setCursor(Qt::PointingHandCursor);
+        box->installEventFilter(this);
+        Picture2[size_t(i)] = box;
+    }
+
+    Label1 = nuovaEtichetta(this, QStringLiteral("Label1"), {720, 2280, 855, 855});
+    Label1->hide();
+
+    Line1 = new LineControl(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    setDesignLine(Line1, QLine(120, 3000, 8400, 3000));
+}
+
+void FrameColori::buildAppearance()
+{
+    auto *schemes = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        Image2[size_t(i)] = new SvgImage(QStringLiteral("schema%1").arg(i), this, SvgImage::Fit::Stretch);
+        posiziona(Image2[size_t(i)], QStringLiteral("Image2_%1").arg(i), {360, 3600, 2535, 2055});
+        Image2[size_t(i)]->hide();
+
+        auto *option = new QRadioButton(QString::fromUtf8(SchemeCaptions[i]), this);
+        posiziona(option, QStringLiteral("Option1_%1").arg(i), {3120, 3480 + 600 * i, 2655, 495});
+        option->setFont(carattere(QStringLiteral("Verdana"), 12));
+        schemes->addButton(option, i);
+        connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
+        Option1[size_t(i)] = option;
+    }
+
+    Command5 = new QPushButton(QStringLiteral("Posizione barra"), this);
+    posiziona(Command5, QStringLiteral("Command5"), {5880, 3120, 2415, 375});
+    Command5->setFont(carattere(QStringLiteral("Verdana"), 12));
+    connect(Command5, &QPushButton::clicked, this, &FrameColori::Command5_Click);
+
+    Picture3 = new QFrame(this);
+    posiziona(Picture3, QStringLiteral("Picture3"), {5880, 3600, 2415, 1575});
+    Picture3->setFrameShape(QFrame::Box);
+    for (int p = 0; p < 4; ++p) {
+        auto *strip = new QFrame(Picture3);
+        posiziona(strip, QStringLiteral("Picture4_%1").arg(p), StripRects[p]);
+        const bool horizontal = p < 2;
+        for (int k = 0; k < 4; ++k) {
+            const int index = 4 * p + k;
+            const QRect square = horizontal ? QRect(SquareSteps[k], 60, 375, 255) : QRect(60, SquareSteps[k], 375, 255);
+            auto *label = nuovaEtichetta(strip, QStringLiteral("Label6_%1").arg(index), square);
+            setBackColour(label, SquareColours[k]);
+            Label6[size_t(index)] = label;
+        }
+        strip->hide();
+        Picture4[size_t(p)] = strip;
+    }
+
+    Command1 = new QPushButton(QStringLiteral("Chiudi"), this);
+    posiziona(Command1, QStringLiteral("Command1"), {5880, 5520, 2535, 495});
+    Command1->setFont(carattere(QStringLiteral("Verdana"), 14.25));
+    connect(Command1, &QPushButton::clicked, this, &FrameColori::Command1_Click);
+}
+
+void FrameColori::mnuColori_Click()
+{
+    // 1. and 2. The scan stops; the panel covers the screen.
+    m_schermo.fermaTimer();
+    apriSopra(this);
+
+    // 3. The count (an edited settings file may hold one out of range: the nearest is shown and
+    // kept) and its boxes, whether or not the value changed.
+    {
+        const QSignalBlocker quiet(HScroll1);
+        HScroll1->setValue(Settings.ColorCount);
+    }
+    HScroll1_Change();
+
+    // 4. The preview of the bar position.
+    Settings.PaletteBarPosition = int16_t(posizioneValida(Settings.PaletteBarPosition));
+    mostraPosizioneBarra();
+
+    // 5. The scheme in use, selected without applying it again: repainting would wipe the
+    // child's colouring for nothing. A scheme out of range gives way to the nearest one, which
+    // is applied so that drawing and panel agree.
+    const int scheme = posizioneValida(Settings.ContrastScheme);
+    {
+        const QSignalBlocker quiet(Option1[size_t(scheme)]);
+        Option1[size_t(scheme)]->setChecked(true);
+    }
+    if (scheme != Settings.ContrastScheme)
+        Option1_Click(scheme);
+}
+
+void FrameColori::HScroll1_Change()
+{
+    Settings.ColorCount = int16_t(HScroll1->value());
+    mostraCaselle();
+}
+
+void FrameColori::mostraCaselle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QFrame *box = Picture2[size_t(i)];
+        if (i < Settings.ColorCount) {
+            setBackColour(box, std::nearbyint(Settings.PaletteColors[size_t(i)]));
+            box->show();
+        } else {
+            box->hide();
+        }
+    }
+}
+
+void FrameColori::Picture2_MouseUp(int Index, int Button)
+{
+    if (Index < 0 || Index >= 20)
+        return;
+    const auto slot = size_t(Index);
+    QPointer<FrameColori> self(this);
+    QWidget *owner = m_schermo.finestra();
+
+    if (Button == 1) {
+        // The colour, then the word that names it.
+        if (!ScegliColore(owner, Label1) || !self)
+            return;
+        Settings.PaletteColors[slot] = foregroundColourNumber(Label1);
+        setBackColour(Picture2[slot], Settings.PaletteColors[slot]);
+        const auto word = dialogs().inputBox(owner, QStringLiteral("Quale parola devo associare al colore?"),
+                                             QStringLiteral("Scelta colori"), Settings.ColorNames[slot]);
+        Settings.ColorNames[slot] = word.value_or(QString());
+    } else if (Button == 2 && Settings.UseWavFiles) {
+        // The recording that names the colour, looked for later in "vociregistrate".
+        dialogs().message(owner, QStringLiteral("Seleziona il file wav da abbinare al colore ") + Settings.ColorNames[slot],
+                          QStringLiteral("Tingolo"), MessageIcon::None);
+        const QChar nul(0);
+        const QString name = ScegliFile(owner, 1, QStringLiteral("Open"), QString(), nul + QStringLiteral("*.wav") + nul,
+                                        programFolder() + QStringLiteral("/vociregistrate/"), QStringLiteral("wav"));
+        if (!name.isEmpty())
+            Settings.ColorWavFiles[slot] = name;
+        else
+            dialogs().message(owner, QStringLiteral("Non hai scelto nessuna registrazione!"), QStringLiteral("Tingolo"),
+                              MessageIcon::Critical);
+    }
+}
+
+void FrameColori::Command5_Click()
+{
+    // Bottom, top, left, right, bottom again; the bar itself moves at "Chiudi".
+    Settings.PaletteBarPosition = int16_t((posizioneValida(Settings.PaletteBarPosition) + 1) % 4);
+    mostraPosizioneBarra();
+}
+
+void FrameColori::mostraPosizioneBarra()
+{
+    coloraAnteprima();
+    for (QFrame *strip : Picture4)
+        strip->hide();
+    Picture4[size_t(posizioneValida(Settings.PaletteBarPosition))]->show();
+}
+
+void FrameColori::coloraAnteprima()
+{
+    const double cover = m_schermo.coloreCopertura();
+    for (QFrame *strip : Picture4)
+        setBackColour(strip, cover);
+    setBackColour(Picture3, cover);
+}
+
+void FrameColori::Option1_Click(int Index)
+{
+    // Applied at once: every region gets the scheme's fill again.
+    Settings.ContrastScheme = int16_t(Index);
+    QPointer<FrameColori> self(this);
+    m_schermo.ImpostaColoriDisegno();
+    if (self)
+        coloraAnteprima();
+}
+
+void FrameColori::ImpostaAnteprimaSchema()
+{
+    // A scheme out of range is shown as the screens show it: as scheme 0.
+    const int scheme = Settings.ContrastScheme >= 0 && Settings.ContrastScheme <= 3 ? Settings.ContrastScheme : 0;
+    for (int i = 0; i < 4; ++i)
+        Image2[size_t(i)]->setVisible(i == scheme);
+}
+
+void FrameColori::Command1_Click()
+{
+    hide();
+    const bool scanning = Settings.InputMode > 0;
+    if (scanning)
+        m_schermo.scansioneSuUnaCella();
+    m_schermo.ImpostaColori();
+    if (scanning) {
+        m_schermo.avviaTimer();
+        m_schermo.SistemaShape();
+    }
+    m_schermo.ImpostaColori();
+}
+
+bool FrameColori::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const auto box = std::find(Picture2.begin(), Picture2.end(), watched);
+        if (box != Picture2.end() && (*box)->rect().contains(me->position().toPoint())) {
+            const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 0;
+            Picture2_MouseUp(int(box - Picture2.begin()), button);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,51 @@
+#include "Pannelli.h"
+
+#include "FrameColori.h"
+#include "FrameInfo.h"
+#include "FrameScansione.h"
+#include "FrameVoce.h"
+#include "SchermoColora.h"
+
+#include <QWidget>
+
+Pannelli::Pannelli(SchermoColora &schermo)
+{
+    QWidget *area = schermo.area();
+    colori = new FrameColori(schermo, area);
+    scansione = new FrameScansione(schermo, area, colori->Label1);
+    voce = new FrameVoce(schermo, area);
+    info = new FrameInfo(schermo, area);
+}
+
+bool Pannelli::fermaScansione() const { return !colori->isHidden() || !scansione->isHidden() || !info->isHidden(); }
+
+bool Pannelli::aperto() const { return fermaScansione() || !voce->isHidden(); }
+
+QFrame *Pannelli::davanti() const
+{
+    // The last shown among the area's children is the one drawn on top.
+    const QObjectList &children = colori->parentWidget()->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        for (QFrame *panel : {static_cast<QFrame *>(colori), static_cast<QFrame *>(scansione),
+                              static_cast<QFrame *>(voce), static_cast<QFrame *>(info)}) {
+            if (*it == panel && !panel->isHidden())
+                return panel;
+        }
+    }
+    return nullptr;
+}
+
+void Pannelli::tasto(int key)
+{
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    QFrame *front = davanti();
+    if (front == colori)
+        colori->Command1_Click();
+    else if (front == scansione)
+        scansione->Command2_Click();
+    else if (front == voce)
+        voce->BottoneEsci_Click();
+    else if (front == info)
+        info->Command4_Click();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The four settings panels of the colouring screen, and what the screen asks of them as a
+// whole: whether one covers it, whether the scan must pause, and the switch keys.
+
+class FrameColori;
+class FrameInfo;
+class FrameScansione;
+class FrameVoce;
+class QFrame;
+class SchermoColora;
+
+class Pannelli {
+public:
+    // The panels become frames of the screen's inner area (which owns them).
+    explicit Pannelli(SchermoColora &schermo);
+
+    FrameColori *colori = nullptr;
+    FrameScansione *scansione = nullptr;
+    FrameVoce *voce = nullptr;
+    FrameInfo *info = nullptr;
+
+    // The colours, input or information panel is shown: the scanning ticks do nothing.
+    bool fermaScansione() const;
+    // Any panel is shown.
+    bool aperto() const;
+    // A switch key released while a panel is open: space or enter closes the panel in front,
+    // as its own button does, so that a user of the switch alone is never left stuck.
+    void tasto(int key);
+    // The panel in front, if any is shown.
+    QFrame *davanti() const;
+};
