@@ -10,7 +10,7 @@ packages=(
   qt6-declarative-dev libxkbcommon-dev libgl-dev zlib1g-dev liblzma-dev
   libbenchmark-dev
   # run time: screens, pictures, sound, speech
-  qt6-qpa-plugins libqt6svg6 qt6-speech-speechd-plugin
+  qt6-qpa-plugins libqt6svg6 qt6-speech-speechd-plugin qt6-translations-l10n
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # tests: a real X server for manual checks, a PDF printer, a second SWF reader
   xvfb xauth cups printer-driver-cups-pdf poppler-utils python3 python3-yaswfp sox

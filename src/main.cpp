@@ -7,11 +7,17 @@
 #include "colouring/FormColora.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tingolo"));
+    // Every word the program shows is Italian, Qt's own dialogs included.
+    QTranslator qtItalian;
+    if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtItalian);
     initPictures();
     setColouringScreenFactory([]() -> QWidget * { return new FormColora; });
     SingleInstance instance;
