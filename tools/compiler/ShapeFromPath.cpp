@@ -75,12 +75,13 @@ QList<QPainterPath> subpaths(const QPainterPath &path)
 }
 
 // Which side of a closed outline the area lies on, asked of the area itself at points along
-// the outline; nothing when the answer changes along it (outlines that cross or overlap).
+// the outline; nothing when it lies on both sides somewhere or changes sides (outlines that
+// cross or overlap).
 std::optional<bool> areaOnRight(const QPainterPath &outline, const QPainterPath &area)
 {
     constexpr int samples = 16;
     constexpr qreal reach = 0.25, step = 0.001;
-    int right = 0, left = 0;
+    int right = 0, left = 0, both = 0;
     for (int k = 0; k < samples; ++k) {
         const qreal t = (k + 0.5) / samples;
         const QPointF p = outline.pointAtPercent(t);
@@ -92,10 +93,11 @@ std::optional<bool> areaOnRight(const QPainterPath &outline, const QPainterPath 
         const bool r = area.contains(p + normal), l = area.contains(p - normal);
         right += r && !l;
         left += l && !r;
+        both += l && r;
     }
-    if (right > 0 && left == 0)
+    if (both == 0 && right > 0 && left == 0)
         return true;
-    if (left > 0 && right == 0)
+    if (both == 0 && left > 0 && right == 0)
         return false;
     return std::nullopt;
 }
