@@ -2,14 +2,14 @@
 // by the solid colour, alpha kept. Damaged bitmaps leave their fill out.
 #include "DrawingTestSupport.h"
 
-#include "SwfBuilder.h"
+#include "swf/Builder.h"
 
 #include <QBuffer>
 #include <QTest>
 
 #include <zlib.h>
 
-using fixtures::SwfBuilder;
+using SwfBuilder = swf::MovieBuilder;
 
 Q_DECLARE_METATYPE(swf::FillStyle)
 Q_DECLARE_METATYPE(std::vector<swf::Tag>)

@@ -186,9 +186,12 @@ private slots:
         QTest::newRow("RemoveObject2") << 8 << 28 << QByteArray("0500") << swf::Tag{swf::RemoveObject{2, std::nullopt, 5}} << true;
         QTest::newRow("PlaceObject2 named") << 8 << 26 << QByteArray("26010002000e51406100") << placeNamed() << true;
         QTest::newRow("PlaceObject2 mask, colour") << 8 << 26 << QByteArray("490300e90000100200003fc000000700") << placeMask() << true;
-        QTest::newRow("DefineShape square") << 8 << 2 << QByteArray("01004801900064000100ff00000010141dc646eb237271bb3800") << squareShape(1) << true;
-        QTest::newRow("DefineShape3 square") << 8 << 32 << QByteArray("01004801900064000100ff0000ff0010141dc646eb237271bb3800") << squareShape(3) << true;
-        QTest::newRow("DefineShape4 curve") << 8 << 83 << QByteArray("020000000400013c00a00200030000ff800123332000032000") << curvedOutline() << true;
+        QTest::newRow("DefineShape square") << 8 << 2 << QByteArray("01004801900064000100ff000000101441dc646eb237271bb38000") << squareShape(1) << true;
+        QTest::newRow("DefineShape3 square") << 8 << 32 << QByteArray("01004801900064000100ff0000ff00101441dc646eb237271bb38000") << squareShape(3) << true;
+        QTest::newRow("DefineShape4 curve") << 8 << 83 << QByteArray("0200100010000400013c00a00200030000ff800123332000032000") << curvedOutline() << true;
+        // Other writers give zero-valued fields no bits at all.
+        QTest::newRow("DefineShape, move of 0 bits") << 8 << 2 << QByteArray("01004801900064000100ff00000010141dc646eb237271bb3800") << squareShape(1) << false;
+        QTest::newRow("DefineShape4, bounds of 0 bits") << 8 << 83 << QByteArray("020000000400013c00a00200030000ff800123332000032000") << curvedOutline() << false;
         QTest::newRow("DefineEditText") << 8 << 37 << QByteArray("040060002580000c80881000313200") << field() << true;
         QTest::newRow("DefineSprite") << 8 << 39 << QByteArray("050001008a0626010002000e5140610040000000") << sprite() << true;
         QTest::newRow("RemoveObject") << 4 << 5 << QByteArray("07000300") << swf::Tag{swf::RemoveObject{1, 7, 3}} << false;
@@ -328,9 +331,9 @@ private slots:
     {
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("signedBits");
-        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("zero, two bits for other readers") << 0 << 2;
         QTest::newRow("one") << 1 << 2;
-        QTest::newRow("minus one") << -1 << 1;
+        QTest::newRow("minus one") << -1 << 2;
         QTest::newRow("minus two") << -2 << 2;
         QTest::newRow("255") << 255 << 9;
         QTest::newRow("-256") << -256 << 9;
@@ -340,8 +343,6 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, signedBits);
         QCOMPARE(int(swf::BitWriter::signedBits(value)), signedBits);
-        if (signedBits == 0)
-            return;
         swf::BitWriter w;
         w.sbits(unsigned(signedBits), value);
         swf::BitReader r(w.bytes());

@@ -17,6 +17,7 @@ const Subcommand subcommands[] = {
     {"info", "info FILE.swf", infoCommand},
     {"render", "render FILE.swf OUT.png --size WxH [--background RRGGBB] [--paint PATH=RRGGBB ...] [--hide PATH ...]",
      renderCommand},
+    {"compile", "compile DRAWING.svg -o DRAWING.swf [--uncompressed]", compileCommand},
 };
 
 int usage()

@@ -49,9 +49,8 @@ unsigned BitWriter::unsignedBits(uint32_t v)
 
 unsigned BitWriter::signedBits(int32_t v)
 {
-    if (v == 0)
-        return 0;
-    return unsignedBits(uint32_t(v < 0 ? ~v : v)) + 1;
+    // Never fewer than 2: some readers (yaswfp) misread signed fields of 0 or 1 bits.
+    return std::max(2u, unsignedBits(uint32_t(v < 0 ? ~v : v)) + 1);
 }
 
 static unsigned widest(std::initializer_list<int32_t> values)

@@ -31,6 +31,7 @@ public:
     void rgb(Rgba c);
     void rgba(Rgba c);
 
+    // Bits for a signed field holding v; at least 2, which every reader takes.
     static unsigned signedBits(int32_t v);
     static unsigned unsignedBits(uint32_t v);
 

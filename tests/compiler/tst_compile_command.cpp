@@ -1,0 +1,116 @@
+// tingolo-swf compile: writes the drawing, or for a drawing that breaks the convention says
+// which element is at fault, fails and writes nothing.
+#include "SvgReader.h"
+
+#include "Drawing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+Run compile(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TINGOLO_SWF_TOOL), QStringList{QStringLiteral("compile")} + args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString fixture(const QString &name) { return QStringLiteral(TESTS_DIR "/fixtures/") + name; }
+
+} // namespace
+
+class TestCompileCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheDrawing_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("signature");
+        QTest::newRow("compressed") << QStringList() << QByteArray("CWS");
+        QTest::newRow("uncompressed") << QStringList{QStringLiteral("--uncompressed")} << QByteArray("FWS");
+    }
+    void writesTheDrawing()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, signature);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("disegno.swf"));
+        const Run r = compile(QStringList{fixture(QStringLiteral("good.svg")), QStringLiteral("-o"), out} + options);
+        QCOMPARE(r.exitCode, 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), signature + char(8));
+        Drawing drawing;
+        QVERIFY(drawing.load(out));
+        QCOMPARE(drawing.variable(QStringLiteral("QuanteIstanze.text")), QStringLiteral("6"));
+    }
+
+    void refusesBrokenDrawings_data()
+    {
+        QTest::addColumn<QString>("svg");
+        const QDir dir(QStringLiteral(TESTS_DIR "/fixtures"));
+        for (const QString &name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name))
+            if (std::holds_alternative<SvgReadError>(readSvgDrawingFile(dir.filePath(name))))
+                QTest::newRow(qPrintable(name)) << dir.filePath(name);
+        QTest::newRow("missing file") << dir.filePath(QStringLiteral("nessuno.svg"));
+    }
+    // The message is the reader's, naming the element; an older drawing of the same name stays.
+    void refusesBrokenDrawings()
+    {
+        QFETCH(QString, svg);
+        const auto read = readSvgDrawingFile(svg);
+        QVERIFY(std::holds_alternative<SvgReadError>(read));
+        const QString message = std::get<SvgReadError>(read).text();
+
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath(QStringLiteral("nuovo.swf")), older = dir.filePath(QStringLiteral("vecchio.swf"));
+        Run r = compile({svg, QStringLiteral("-o"), fresh});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+        QFile keep(older);
+        QVERIFY(keep.open(QIODevice::WriteOnly) && keep.write("FWS") == 3);
+        keep.close();
+        r = compile({svg, QStringLiteral("-o"), older});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(keep.open(QIODevice::ReadOnly));
+        QCOMPARE(keep.readAll(), QByteArray("FWS"));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("no output") << QStringList{fixture(QStringLiteral("good.svg"))};
+        QTest::newRow("no input") << QStringList{QStringLiteral("-o"), QStringLiteral("x.swf")};
+        QTest::newRow("unknown option") << QStringList{fixture(QStringLiteral("good.svg")), QStringLiteral("-o"), QStringLiteral("x.swf"),
+                                                       QStringLiteral("--lzma")};
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(TINGOLO_SWF_TOOL), QStringList{QStringLiteral("compile")} + args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardError().contains("usage: compile"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+};
+
+QTEST_MAIN(TestCompileCommand)
+#include "tst_compile_command.moc"
