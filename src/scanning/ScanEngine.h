@@ -23,6 +23,10 @@ public:
     virtual bool ticksPaused() const { return false; }
     // The keys now go to this receiver; a screen with real receiver widgets moves the focus.
     virtual void receiverFocused(Receiver) {}
+    // While true the switch keys belong to something else on the screen (a settings panel):
+    // the scan ignores them and each release goes to keyForOthers.
+    virtual bool keysTakenByOthers() const { return false; }
+    virtual void keyForOthers(int /*key*/) {}
 };
 
 class ScanEngine : public QObject {

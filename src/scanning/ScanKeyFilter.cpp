@@ -4,10 +4,10 @@
 
 #include <QKeyEvent>
 
-ScanKeyFilter::ScanKeyFilter(ScanEngine &engine, std::function<bool()> screenActive, QObject *parent)
+ScanKeyFilter::ScanKeyFilter(ScanEngine &engine, std::function<bool(QObject *)> ownsKey, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
-    , m_screenActive(std::move(screenActive))
+    , m_ownsKey(std::move(ownsKey))
 {
 }
 
@@ -28,7 +28,7 @@ bool ScanKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const int code = scanKeyCode(key->key());
-    if (code == 0 || !m_screenActive())
+    if (code == 0 || !m_ownsKey(watched))
         return false;
     if (type == QEvent::ShortcutOverride)
         return false;

@@ -11,8 +11,9 @@ class ScanEngine;
 class ScanKeyFilter : public QObject {
     Q_OBJECT
 public:
-    // screenActive tells whether a key now belongs to the screen that owns engine.
-    ScanKeyFilter(ScanEngine &engine, std::function<bool()> screenActive, QObject *parent = nullptr);
+    // ownsKey tells whether a key sent to receiver belongs to the screen that owns engine
+    // (the receiver is one of its widgets, not a dialog or another screen in front).
+    ScanKeyFilter(ScanEngine &engine, std::function<bool(QObject *receiver)> ownsKey, QObject *parent = nullptr);
 
     // Qt key code to the key codes of the scanning handlers (32 space, 13 enter), else 0.
     static int scanKeyCode(int qtKey);
@@ -22,5 +23,5 @@ protected:
 
 private:
     ScanEngine &m_engine;
-    std::function<bool()> m_screenActive;
+    std::function<bool(QObject *)> m_ownsKey;
 };
