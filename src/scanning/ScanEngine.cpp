@@ -40,11 +40,14 @@ void ScanEngine::giveFocus(Receiver r)
     m_screen.receiverFocused(r);
 }
 
+bool ScanEngine::takesKey(int key)
+{
+    return (key == KeySpace || key == KeyEnter) && (Settings.InputMode == 1 || Settings.InputMode == 2);
+}
+
 bool ScanEngine::keyPressed(int key, bool autoRepeat)
 {
-    if (key != KeySpace && key != KeyEnter)
-        return false;
-    if (Settings.InputMode != 1 && Settings.InputMode != 2)
+    if (!takesKey(key))
         return false;
     if (m_screen.keysTakenByOthers())
         return true;
@@ -55,9 +58,7 @@ bool ScanEngine::keyPressed(int key, bool autoRepeat)
 
 bool ScanEngine::keyReleased(int key, bool autoRepeat)
 {
-    if (key != KeySpace && key != KeyEnter)
-        return false;
-    if (Settings.InputMode != 1 && Settings.InputMode != 2)
+    if (!takesKey(key))
         return false;
     if (autoRepeat)
         return true;

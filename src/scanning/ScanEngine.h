@@ -46,6 +46,8 @@ public:
     void giveFocus(Receiver r);
     Receiver focus() const { return m_focus; }
 
+    // Whether a key belongs to scanning now (space or enter in a scanning method).
+    static bool takesKey(int key);
     // Raw keys from the screen. Repeats of a held key are ignored: one action per press.
     // True when the key belongs to scanning (it must not reach other widgets).
     bool keyPressed(int key, bool autoRepeat);

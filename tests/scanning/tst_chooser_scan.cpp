@@ -3,6 +3,8 @@
 #include "ChooserTestSetup.h"
 #include "KeyReceiver.h"
 
+#include "scanning/ScanKeyFilter.h"
+
 #include <QApplication>
 #include <QPointer>
 
@@ -70,6 +72,8 @@ QString play(ChooserTestSetup &t, const QString &script)
 class TestChooserScan : public QObject {
     Q_OBJECT
 private slots:
+    // Whole key clicks: a release acts at once.
+    void initTestCase() { ScanKeyFilter::setReleaseSettleMs(0); }
     void cleanup()
     {
         for (QWidget *w : std::as_const(others))

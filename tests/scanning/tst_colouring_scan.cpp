@@ -9,6 +9,7 @@
 #include "drawing/Drawing.h"
 #include "drawing/DrawingView.h"
 #include "platform/Printer.h"
+#include "scanning/ScanKeyFilter.h"
 
 #include <QFrame>
 #include <QImage>
@@ -106,6 +107,8 @@ class TestColouringScan : public QObject {
     }
 
 private slots:
+    // Whole key clicks: a release acts at once.
+    void initTestCase() { ScanKeyFilter::setReleaseSettleMs(0); }
     void init()
     {
         fx.reset();

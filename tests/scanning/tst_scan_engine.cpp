@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,7 +56,11 @@ void play(ScanEngine &engine, const QString &script)
 class TestScanEngine : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ImpostazioniPredefinite(); }
+    void init()
+    {
+        ImpostazioniPredefinite();
+        ScanKeyFilter::setReleaseSettleMs(0); // whole key clicks act at once
+    }
 
     void keysAndTicks_data()
     {
@@ -236,6 +241,52 @@ private slots:
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(clicked.count(), 1);
         qApp->removeEventFilter(&filter);
+    }
+
+    // X11 repeats a held key as release-press pairs that are not always marked as repeats:
+    // a release acts only after the key has stayed up a moment, so a hold gives one action.
+    void aHeldKeyRepeatingAsPairsActsOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("manual: one step") << 1 << QStringList{"space"};
+        QTest::newRow("automatic: one choice") << 2 << QStringList{"choice"};
+    }
+    void aHeldKeyRepeatingAsPairsActsOnce()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, calls);
+        Settings.InputMode = int16_t(mode);
+        ScanKeyFilter::setReleaseSettleMs(40);
+        FakeScreen screen;
+        ScanEngine engine(screen);
+        engine.setTimerEnabled(true);
+        engine.Timer1_Timer();
+        screen.calls.clear();
+        QWidget window;
+        ScanKeyFilter filter(engine, [&](QObject *receiver) { return receiver == &window; });
+        window.installEventFilter(&filter);
+        const auto send = [&](QEvent::Type type) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(&window, &event);
+        };
+        send(QEvent::KeyPress);
+        for (int i = 0; i < 5; ++i) {
+            send(QEvent::KeyRelease); // unmarked repeat
+            send(QEvent::KeyPress);
+        }
+        QVERIFY(screen.calls.isEmpty());
+        QCOMPARE(engine.timerEnabled(), mode != 2); // held in automatic mode: the highlight stays
+        send(QEvent::KeyRelease);
+        QVERIFY(screen.calls.isEmpty()); // not yet: the key might come back down
+        QTRY_COMPARE(screen.calls, calls);
+        QTest::qWait(60);
+        QCOMPARE(screen.calls, calls);
+        // A real second press, after the key stayed up, acts again.
+        send(QEvent::KeyPress);
+        send(QEvent::KeyRelease);
+        QTRY_COMPARE(screen.calls.size(), 2);
+        ScanKeyFilter::setReleaseSettleMs(0);
     }
 
     void qtKeysMapToScanCodes()
