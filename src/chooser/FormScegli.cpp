@@ -11,7 +11,6 @@
 
 #include <QEvent>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 // Design of the screen, in twips.
@@ -87,14 +86,7 @@ void FormScegli::createControls()
     m_automatic = new KeyReceiver(this);
     m_automatic->setObjectName(QStringLiteral("PictureScansioneAutomatica"));
     setDesign(m_automatic, QRect(9480, 2280, 495, 495));
-    connect(m_manual, &KeyReceiver::KeyUp, this, &FormScegli::PictureScansioneManuale_KeyUp);
-    connect(m_automatic, &KeyReceiver::KeyDown, this, &FormScegli::PictureScansioneAutomatica_KeyDown);
-    connect(m_automatic, &KeyReceiver::KeyUp, this, &FormScegli::PictureScansioneAutomatica_KeyUp);
-
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(100);
-    connect(m_timer1, &QTimer::timeout, this, &FormScegli::Timer1_Timer);
+    createScan();
 }
 
 void FormScegli::Form_Load()
@@ -159,19 +151,9 @@ void FormScegli::Form_Activate()
     ScanIndex = 0;
     ApriFileSWF();
 
-    // 6. The scanning timer.
-    if (Settings.InputMode == 0) {
-        m_timer1->stop();
-    } else {
-        m_timer1->start();
-        if (Settings.InputMode == 1)
-            paintCell(0, Settings.ScanColor);
-        else if (Settings.InputMode == 2)
-            m_timer1->setInterval(Settings.ScanSpeed * 250);
-    }
+    // 6. The scanning timer and the start of a scan.
+    startScan();
 }
-
-void FormScegli::Form_Deactivate() { m_timer1->stop(); }
 
 bool FormScegli::isCellShown(int cell) const { return !m_picture1[cell]->isHidden(); }
 double FormScegli::cellColour(int cell) const { return m_picture1[cell]->BackColor(); }

@@ -10,6 +10,7 @@
 // receivers and the timer of switch scanning).
 
 #include "platform/clsResize.h"
+#include "scanning/ChooserScan.h"
 
 #include <QPointer>
 #include <QString>
@@ -25,12 +26,12 @@ class KeyReceiver;
 class PictureBox;
 class QTimer;
 
-class FormScegli : public QWidget {
+class FormScegli : public QWidget, private ChooserCells {
     Q_OBJECT
 public:
     // Cells 0 to 5 are the thumbnails in reading order, 6 the previous page, 7 the next page.
     static constexpr int ThumbnailCount = 6;
-    static constexpr int CellCount = 8;
+    static constexpr int CellCount = ChooserCells::CellCount;
     static constexpr int PreviousPageCell = 6;
     static constexpr int NextPageCell = 7;
 
@@ -45,10 +46,10 @@ public:
     void ApriDisegno(int slot);
 
     // The eight cells as scan items: shown or not, their colour, and what choosing one does.
-    bool isCellShown(int cell) const;
+    bool isCellShown(int cell) const override;
     double cellColour(int cell) const;
-    void paintCell(int cell, double colourNumber);
-    void chooseCell(int cell);
+    void paintCell(int cell, double colourNumber) override;
+    void chooseCell(int cell) override;
 
     // Screen state.
     double CellBackColor = 0;
@@ -65,7 +66,7 @@ public:
     PictureBox *Frame1() const { return m_frame1; }
     KeyReceiver *PictureScansioneManuale() const { return m_manual; }
     KeyReceiver *PictureScansioneAutomatica() const { return m_automatic; }
-    QTimer *Timer1() const { return m_timer1; }
+    QTimer *Timer1() const;
     // The colouring screen opened from here, while it exists.
     QWidget *colouringScreen() const { return m_colouring; }
 
@@ -94,9 +95,13 @@ protected:
 private:
     void createControls();
     void connectMouse();
+    void createScan();
+    void startScan();
     void watchColouringScreen(QWidget *screen);
     void takeBackTheFocus();
     int viewIndex(QObject *object) const;
+    double cellBackColour() const override { return CellBackColor; }
+    void focusReceiver(Receiver r) override;
 
     std::unique_ptr<clsResize> m_resize;
     std::array<PictureBox *, CellCount> m_picture1{};
@@ -105,7 +110,7 @@ private:
     PictureBox *m_frame1 = nullptr;
     KeyReceiver *m_manual = nullptr;
     KeyReceiver *m_automatic = nullptr;
-    QTimer *m_timer1 = nullptr;
+    std::unique_ptr<ChooserScan> m_scan;
     QPointer<QWidget> m_colouring;
     // A click on a drawing that the drawing did not report as a region still picks it.
     bool m_viewPressReported = false;

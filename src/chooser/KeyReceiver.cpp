@@ -8,15 +8,5 @@ KeyReceiver::KeyReceiver(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void KeyReceiver::keyPressEvent(QKeyEvent *event)
-{
-    event->accept();
-    emit KeyDown(event->key());
-}
-
-void KeyReceiver::keyReleaseEvent(QKeyEvent *event)
-{
-    event->accept();
-    if (!event->isAutoRepeat())
-        emit KeyUp(event->key());
-}
+void KeyReceiver::keyPressEvent(QKeyEvent *event) { event->accept(); }
+void KeyReceiver::keyReleaseEvent(QKeyEvent *event) { event->accept(); }

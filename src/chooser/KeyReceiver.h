@@ -1,6 +1,7 @@
 #pragma once
-// A key receiver of switch scanning: takes the keyboard focus and reports key codes.
-// Held keys repeat their key-down; the key-up comes once, when the key is released.
+// A key receiver of switch scanning: a focusable spot, right of the visible area, where the
+// keyboard focus rests while scanning. The scan takes space and enter before any widget sees
+// them; other keys stop here, so they reach no cell or arrow.
 
 #include <QWidget>
 
@@ -8,10 +9,6 @@ class KeyReceiver : public QWidget {
     Q_OBJECT
 public:
     explicit KeyReceiver(QWidget *parent = nullptr);
-
-signals:
-    void KeyDown(int keyCode);
-    void KeyUp(int keyCode);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -15,12 +15,10 @@
 #include "panels/SchermoColora.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -84,7 +82,6 @@ void FormColora::buildControls()
     for (QWidget *w : {PictureScansioneManuale, PictureScansioneAutomatica}) {
         setDesign(w, toQRect(KeyReceiverRect));
         w->setFocusPolicy(Qt::StrongFocus);
-        w->installEventFilter(this);
     }
     PictureScansioneManuale->setObjectName(QStringLiteral("PictureScansioneManuale"));
     PictureScansioneAutomatica->setObjectName(QStringLiteral("PictureScansioneAutomatica"));
@@ -142,10 +139,7 @@ void FormColora::buildControls()
     setDesign(ShockwaveFlash2, toQRect(PrintFrameRect));
     Frame1->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &FormColora::Timer1_Timer);
+    createScan();
 }
 
 void FormColora::Form_Load()
@@ -218,10 +212,7 @@ void FormColora::Form_Activate()
 
     // 6. Colour 0 current in mouse mode; 7. the scanning clock.
     LabelColori_Click(0);
-    if (Settings.InputMode != 0)
-        Timer1->start();
-    else
-        Timer1->stop();
+    m_scan->setTimerEnabled(Settings.InputMode != 0);
 }
 
 bool FormColora::aspetta(double seconds)
@@ -264,26 +255,6 @@ bool FormColora::eventFilter(QObject *watched, QEvent *event)
                 Picture6_Click(i);
                 return true;
             }
-        }
-        break;
-    }
-    case QEvent::KeyPress:
-        if (watched == PictureScansioneAutomatica) {
-            PictureScansioneAutomatica_KeyDown(static_cast<QKeyEvent *>(event)->key());
-            return true;
-        }
-        break;
-    case QEvent::KeyRelease: {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->isAutoRepeat())
-            break;
-        if (watched == PictureScansioneManuale) {
-            PictureScansioneManuale_KeyUp(ke->key());
-            return true;
-        }
-        if (watched == PictureScansioneAutomatica) {
-            PictureScansioneAutomatica_KeyUp(ke->key());
-            return true;
         }
         break;
     }

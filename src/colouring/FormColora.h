@@ -9,6 +9,7 @@
 // (input set-up, timer and keys) and _Panels (the settings panels' hooks).
 
 #include "DrawingPair.h"
+#include "scanning/ScanEngine.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +33,7 @@ class QTimer;
 class SvgImage;
 class clsResize;
 
-class FormColora : public QWidget {
+class FormColora : public QWidget, private ScanScreen {
     Q_OBJECT
 public:
     // Runs Form_Load for the drawing SelectedDrawing. Activation follows when the form is
@@ -64,7 +65,7 @@ public:
     QWidget *Picture5 = nullptr; // the menu panel
     std::array<QFrame *, 4> Picture6{};
     std::array<SvgImage *, 4> Image3{};
-    QTimer *Timer1 = nullptr;
+    QTimer *Timer1 = nullptr; // the scanning engine's timer
     QWidget *PictureScansioneManuale = nullptr;
     QWidget *PictureScansioneAutomatica = nullptr;
     std::array<QWidget *, 8> Shape2{}; // the layout rectangles of the four bar positions
@@ -124,7 +125,7 @@ public:
     void TastoNelPannello(int key);
     Pannelli &pannelli() { return *m_pannelli; }
 
-    // Scanning handlers of this screen.
+    // Scanning handlers of this screen (key codes 32 space, 13 enter).
     void Timer1_Timer();
     void PictureScansioneManuale_KeyUp(int key);
     void PictureScansioneAutomatica_KeyDown(int key);
@@ -148,7 +149,34 @@ private:
 
     void sizeToScreen(int percentage);
 
+    // The three-phase scan (palette 0, regions 1, menu 3) as the engine sees it.
+    void createScan();
+    void tickStep() override;
+    void manualSpace() override;
+    void manualEnter() override;
+    void automaticChoice() override;
+    bool ticksPaused() const override { return PannelloFermaScansione(); }
+    void receiverFocused(Receiver r) override;
+    bool keysTakenByOthers() const override { return PannelloAperto(); }
+    void keyForOthers(int key) override { TastoNelPannello(key); }
+    void scanStep(bool colourThePencil);
+    void scanChoice();
+    void paletteStep(bool colourThePencil);
+    void chooseColour(int cell);
+    void colourRegion(int region);
+    void openMenuByScan();
+    void menuStep();
+    void menuCommand(bool manual);
+    void paintMenuButton(int index, double colourNumber);
+    // A region of the drawing gets back its look after the highlight: its recorded colour, or
+    // its contour hidden.
+    void leaveRegion(int region);
+    // The scan position names no item: start again from palette cell 0.
+    bool isPaletteCell(int index) const;
+    void dropScanPosition();
+
     std::unique_ptr<DrawingPair> m_drawings;
+    std::unique_ptr<ScanEngine> m_scan;
     std::unique_ptr<clsResize> m_resize;
     std::unique_ptr<SchermoColora> m_schermo; // what the panels see of this screen
     std::unique_ptr<Pannelli> m_pannelli;

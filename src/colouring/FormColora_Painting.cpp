@@ -37,12 +37,7 @@ void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString
 void FormColora::Colorac()
 {
     SuonoBip();
-    // Leave the highlighted region.
-    const int left = ScanIndex;
-    if (Settings.FillWholeRegion)
-        Disegno().paint(interiorPath(left), RegionColors.value(left));
-    else
-        Disegno().show(contourPath(left), false);
+    leaveRegion(ScanIndex);
 
     // On to the next one, after the last comes region 1.
     ScanIndex = int16_t(ScanIndex + 1);
@@ -51,4 +46,14 @@ void FormColora::Colorac()
 
     const QString object = Settings.FillWholeRegion ? interiorPath(ScanIndex) : contourPath(ScanIndex);
     Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, CurrentColorHex}});
+}
+
+void FormColora::leaveRegion(int region)
+{
+    if (region < 1 || region > RegionCount)
+        return; // no such region: nothing is highlighted
+    if (Settings.FillWholeRegion)
+        Disegno().paint(interiorPath(region), RegionColors.value(region));
+    else
+        Disegno().show(contourPath(region), false);
 }

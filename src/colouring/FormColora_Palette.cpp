@@ -73,11 +73,11 @@ void FormColora::SistemaShape()
         Shape1->hide();
         return;
     }
+    // The frame belongs on a palette cell: a region phase left for a settings panel, or a
+    // cell the colour count no longer has, starts the scan again from cell 0.
+    if (ScanPhase == 1 || !isPaletteCell(ScanIndex))
+        dropScanPosition();
     SuonoBip();
-    if (ScanIndex < 0 || size_t(ScanIndex) >= LabelColori.size()) {
-        Shape1->hide();
-        return;
-    }
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: %1px solid %2; background: transparent; }")
                               .arg(std::max(3, LabelColori[ScanIndex]->width() / 12))
                               .arg(colourFromNumber(Settings.ScanColor).name()));

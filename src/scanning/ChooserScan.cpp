@@ -2,8 +2,9 @@
 
 #include "app/Settings.h"
 
-ChooserScan::ChooserScan(ChooserCells &cells)
+ChooserScan::ChooserScan(ChooserCells &cells, int16_t &scanIndex)
     : m_cells(cells)
+    , m_scanIndex(scanIndex)
     , m_engine(*this)
 {
 }
@@ -11,8 +12,7 @@ ChooserScan::ChooserScan(ChooserCells &cells)
 void ChooserScan::start()
 {
     m_scanIndex = 0;
-    // The keys belong to the receiver of the method at once: a choice before the first tick
-    // acts on cell 0.
+    // A choice before the first tick acts on cell 0.
     m_engine.giveFocus(Settings.InputMode == 1   ? Receiver::Manual
                        : Settings.InputMode == 2 ? Receiver::Automatic
                                                  : Receiver::None);
@@ -22,11 +22,13 @@ void ChooserScan::start()
 
 void ChooserScan::step()
 {
-    m_cells.paintCell(m_scanIndex, m_cells.cellBackColor());
+    if (m_scanIndex < 0 || m_scanIndex >= ChooserCells::CellCount)
+        m_scanIndex = 0;
+    m_cells.paintCell(m_scanIndex, m_cells.cellBackColour());
     // At least one arrow cell is always shown, but never loop for ever on a broken screen.
     for (int tries = 0; tries < ChooserCells::CellCount; ++tries) {
-        m_scanIndex = (m_scanIndex + 1) % ChooserCells::CellCount;
-        if (m_cells.cellVisible(m_scanIndex))
+        m_scanIndex = int16_t((m_scanIndex + 1) % ChooserCells::CellCount);
+        if (m_cells.isCellShown(m_scanIndex))
             break;
     }
     m_cells.paintCell(m_scanIndex, Settings.ScanColor);
@@ -43,11 +45,8 @@ void ChooserScan::manualSpace()
 void ChooserScan::choose()
 {
     m_engine.setTimerEnabled(true);
-    if (!m_cells.cellVisible(m_scanIndex))
-        return;
-    switch (m_scanIndex) {
-    case 6: m_cells.PaginaPrecedente(); break;
-    case 7: m_cells.PaginaSuccessiva(); break;
-    default: m_cells.ApriDisegno(m_scanIndex); break;
-    }
+    if (m_scanIndex < 0 || m_scanIndex >= ChooserCells::CellCount || !m_cells.isCellShown(m_scanIndex))
+        return; // a hidden cell is never chosen
+    // ScanIndex stays on a chosen arrow over the page change.
+    m_cells.chooseCell(m_scanIndex);
 }

@@ -4,39 +4,44 @@
 
 #include "ScanEngine.h"
 
+#include <cstdint>
+
 // What the chooser offers to its scan.
 class ChooserCells {
 public:
     virtual ~ChooserCells() = default;
     static constexpr int CellCount = 8; // 0..5 thumbnails, 6 previous page, 7 next page
-    virtual bool cellVisible(int cell) const = 0;
+    virtual bool isCellShown(int cell) const = 0;
     virtual void paintCell(int cell, double colourNumber) = 0;
-    virtual double cellBackColor() const = 0;
-    virtual void PaginaPrecedente() = 0;
-    virtual void PaginaSuccessiva() = 0;
-    virtual void ApriDisegno(int slot) = 0;
+    virtual double cellBackColour() const = 0;
+    // 6 previous page, 7 next page, 0..5 open that drawing.
+    virtual void chooseCell(int cell) = 0;
+    // The keys now go to this receiver.
+    virtual void focusReceiver(Receiver) {}
 };
 
 class ChooserScan : public ScanScreen {
 public:
-    explicit ChooserScan(ChooserCells &cells);
+    // scanIndex is the screen's own ScanIndex, which the scan moves.
+    ChooserScan(ChooserCells &cells, int16_t &scanIndex);
 
     ScanEngine &engine() { return m_engine; }
-    int scanIndex() const { return m_scanIndex; }
 
-    // At each activation: back to cell 0; manual mode highlights it at once.
+    // At each activation, with the timer already running: from cell 0; the keys go to the
+    // receiver of the method at once, and manual mode highlights cell 0.
     void start();
 
     void tickStep() override { step(); }
     void manualSpace() override;
     void manualEnter() override { choose(); }
     void automaticChoice() override { choose(); }
+    void receiverFocused(Receiver r) override { m_cells.focusReceiver(r); }
 
 private:
     void step();
     void choose();
 
     ChooserCells &m_cells;
+    int16_t &m_scanIndex;
     ScanEngine m_engine;
-    int m_scanIndex = 0;
 };

@@ -40,12 +40,17 @@ void ScanEngine::giveFocus(Receiver r)
     m_screen.receiverFocused(r);
 }
 
+bool ScanEngine::takesKey(int key)
+{
+    return (key == KeySpace || key == KeyEnter) && (Settings.InputMode == 1 || Settings.InputMode == 2);
+}
+
 bool ScanEngine::keyPressed(int key, bool autoRepeat)
 {
-    if (key != KeySpace && key != KeyEnter)
+    if (!takesKey(key))
         return false;
-    if (Settings.InputMode != 1 && Settings.InputMode != 2)
-        return false;
+    if (m_screen.keysTakenByOthers())
+        return true;
     if (!autoRepeat && m_focus == Receiver::Automatic)
         PictureScansioneAutomatica_KeyDown(key);
     return true;
@@ -53,13 +58,13 @@ bool ScanEngine::keyPressed(int key, bool autoRepeat)
 
 bool ScanEngine::keyReleased(int key, bool autoRepeat)
 {
-    if (key != KeySpace && key != KeyEnter)
-        return false;
-    if (Settings.InputMode != 1 && Settings.InputMode != 2)
+    if (!takesKey(key))
         return false;
     if (autoRepeat)
         return true;
-    if (m_focus == Receiver::Manual)
+    if (m_screen.keysTakenByOthers())
+        m_screen.keyForOthers(key);
+    else if (m_focus == Receiver::Manual)
         PictureScansioneManuale_KeyUp(key);
     else if (m_focus == Receiver::Automatic)
         PictureScansioneAutomatica_KeyUp(key);
@@ -90,16 +95,27 @@ void ScanEngine::PictureScansioneAutomatica_KeyUp(int key)
     m_screen.automaticChoice();
 }
 
+// A tick must never take the screen down: an operation that fails is skipped and the
+// next one goes on.
+template <typename F>
+static void skippingFailure(F &&operation)
+{
+    try {
+        operation();
+    } catch (...) {
+    }
+}
+
 void ScanEngine::Timer1_Timer()
 {
     if (Settings.InputMode == 0 || m_screen.ticksPaused())
         return;
     if (Settings.InputMode == 1) {
-        giveFocus(Receiver::Manual);
+        skippingFailure([this] { giveFocus(Receiver::Manual); });
         return;
     }
     if (Settings.InputMode == 2) {
-        giveFocus(Receiver::Automatic);
-        m_screen.tickStep();
+        skippingFailure([this] { giveFocus(Receiver::Automatic); });
+        skippingFailure([this] { m_screen.tickStep(); });
     }
 }

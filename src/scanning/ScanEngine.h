@@ -23,6 +23,10 @@ public:
     virtual bool ticksPaused() const { return false; }
     // The keys now go to this receiver; a screen with real receiver widgets moves the focus.
     virtual void receiverFocused(Receiver) {}
+    // While true the switch keys belong to something else on the screen (a settings panel):
+    // the scan ignores them and each release goes to keyForOthers.
+    virtual bool keysTakenByOthers() const { return false; }
+    virtual void keyForOthers(int /*key*/) {}
 };
 
 class ScanEngine : public QObject {
@@ -42,6 +46,8 @@ public:
     void giveFocus(Receiver r);
     Receiver focus() const { return m_focus; }
 
+    // Whether a key belongs to scanning now (space or enter in a scanning method).
+    static bool takesKey(int key);
     // Raw keys from the screen. Repeats of a held key are ignored: one action per press.
     // True when the key belongs to scanning (it must not reach other widgets).
     bool keyPressed(int key, bool autoRepeat);

@@ -4,11 +4,22 @@
 
 #include <QKeyEvent>
 
-ScanKeyFilter::ScanKeyFilter(ScanEngine &engine, std::function<bool()> screenActive, QObject *parent)
+namespace {
+// X11 sends a repeat's press right behind its release; a real press after a release is
+// never this quick.
+int settleMs = 40;
+} // namespace
+
+void ScanKeyFilter::setReleaseSettleMs(int ms) { settleMs = ms; }
+int ScanKeyFilter::releaseSettleMs() { return settleMs; }
+
+ScanKeyFilter::ScanKeyFilter(ScanEngine &engine, std::function<bool(QObject *)> ownsKey, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
-    , m_screenActive(std::move(screenActive))
+    , m_ownsKey(std::move(ownsKey))
 {
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &ScanKeyFilter::releaseNow);
 }
 
 int ScanKeyFilter::scanKeyCode(int qtKey)
@@ -21,6 +32,15 @@ int ScanKeyFilter::scanKeyCode(int qtKey)
     }
 }
 
+void ScanKeyFilter::releaseNow()
+{
+    m_settle.stop();
+    const int key = m_pendingKey;
+    m_pendingKey = 0;
+    if (key)
+        m_engine.keyReleased(key, false);
+}
+
 bool ScanKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
@@ -28,13 +48,38 @@ bool ScanKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const int code = scanKeyCode(key->key());
-    if (code == 0 || !m_screenActive())
+    if (code == 0 || !m_ownsKey(watched))
         return false;
     if (type == QEvent::ShortcutOverride)
         return false;
-    const bool handled = type == QEvent::KeyPress ? m_engine.keyPressed(code, key->isAutoRepeat())
-                                                  : m_engine.keyReleased(code, key->isAutoRepeat());
-    if (handled)
-        event->accept();
-    return handled;
+
+    bool repeat = key->isAutoRepeat();
+    if (type == QEvent::KeyPress) {
+        if (m_pendingKey == code) {
+            // The release just before was half of a repeat: the key is still held.
+            m_settle.stop();
+            m_pendingKey = 0;
+            repeat = true;
+        } else {
+            releaseNow(); // another key: the earlier release acts first
+        }
+        const bool handled = m_engine.keyPressed(code, repeat);
+        if (handled)
+            event->accept();
+        return handled;
+    }
+
+    // A release: scanning's if the engine takes it; it acts once the key has stayed up.
+    if (!ScanEngine::takesKey(code))
+        return false;
+    event->accept();
+    if (!repeat) {
+        releaseNow();
+        m_pendingKey = code;
+        if (settleMs <= 0)
+            releaseNow();
+        else
+            m_settle.start(settleMs);
+    }
+    return true;
 }

@@ -448,9 +448,10 @@ private slots:
         QCOMPARE(fx.heard(), QStringList{"bip.wav"});
         QCOMPARE(form->Shape1->geometry(), form->LabelColori[6]->geometry());
         QVERIFY(form->Shape1->styleSheet().contains(QStringLiteral("#00ff00")));
-        form->ScanIndex = 40; // no such cell: nothing to frame
+        form->ScanIndex = 40; // no such cell: the scan starts again from cell 0
         form->SistemaShape();
-        QVERIFY(!form->Shape1->isVisible());
+        QCOMPARE(form->ScanIndex, int16_t(0));
+        QCOMPARE(form->Shape1->geometry(), form->LabelColori[0]->geometry());
         Settings.InputMode = 0;
         form->ScanIndex = 1;
         fx.sounds.played.clear();

@@ -5,21 +5,33 @@
 #include "app/Settings.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace {
 
 struct FakeScreen : ScanScreen {
     QStringList calls;
     bool paused = false;
-    void tickStep() override { calls << "step"; }
+    bool panel = false;      // a panel holds the switch keys
+    bool stepFails = false;  // the step throws, as a failing operation would
+    void tickStep() override
+    {
+        if (stepFails)
+            throw std::runtime_error("step failed");
+        calls << "step";
+    }
     void manualSpace() override { calls << "space"; }
     void manualEnter() override { calls << "enter"; }
     void automaticChoice() override { calls << "choice"; }
     bool ticksPaused() const override { return paused; }
+    bool keysTakenByOthers() const override { return panel; }
+    void keyForOthers(int key) override { calls << QStringLiteral("panel %1").arg(key); }
 };
 
 // "p32" press space, "r13" release enter, "P32"/"R32" an auto-repeated press/release, "t" a tick.
@@ -44,7 +56,11 @@ void play(ScanEngine &engine, const QString &script)
 class TestScanEngine : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ImpostazioniPredefinite(); }
+    void init()
+    {
+        ImpostazioniPredefinite();
+        ScanKeyFilter::setReleaseSettleMs(0); // whole key clicks act at once
+    }
 
     void keysAndTicks_data()
     {
@@ -52,21 +68,28 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("timerOn");
+        QTest::addColumn<bool>("panel");
 
-        QTest::newRow("mouse: keys and ticks do nothing") << 0 << "t p32 r32 p13 r13 t" << QStringList{} << true;
-        QTest::newRow("bad mode 5 does nothing") << 5 << "t p32 r32 p13 r13" << QStringList{} << true;
-        QTest::newRow("manual: tick steps never") << 1 << "t t t" << QStringList{} << true;
+        QTest::newRow("mouse: keys and ticks do nothing") << 0 << "t p32 r32 p13 r13 t" << QStringList{} << true << false;
+        QTest::newRow("bad mode 5 does nothing") << 5 << "t p32 r32 p13 r13" << QStringList{} << true << false;
+        QTest::newRow("manual: tick steps never") << 1 << "t t t" << QStringList{} << true << false;
         QTest::newRow("manual: keys act on release")
-            << 1 << "t p32 r32 p13 r13" << QStringList{"space", "enter"} << true;
-        QTest::newRow("manual: press alone does nothing") << 1 << "t p32 p13" << QStringList{} << true;
+            << 1 << "t p32 r32 p13 r13" << QStringList{"space", "enter"} << true << false;
+        QTest::newRow("manual: press alone does nothing") << 1 << "t p32 p13" << QStringList{} << true << false;
         QTest::newRow("manual: held space repeats give one step")
-            << 1 << "t p32 R32 P32 R32 P32 r32" << QStringList{"space"} << true;
-        QTest::newRow("manual: keys before any tick reach no receiver") << 1 << "p32 r32" << QStringList{} << true;
-        QTest::newRow("automatic: tick steps") << 2 << "t t" << QStringList{"step", "step"} << true;
-        QTest::newRow("automatic: enter does nothing") << 2 << "t p13 r13" << QStringList{"step"} << true;
-        QTest::newRow("automatic: space press stops the timer") << 2 << "t p32" << QStringList{"step"} << false;
+            << 1 << "t p32 R32 P32 R32 P32 r32" << QStringList{"space"} << true << false;
+        QTest::newRow("manual: keys before any tick reach no receiver") << 1 << "p32 r32" << QStringList{} << true << false;
+        QTest::newRow("automatic: tick steps") << 2 << "t t" << QStringList{"step", "step"} << true << false;
+        QTest::newRow("automatic: enter does nothing") << 2 << "t p13 r13" << QStringList{"step"} << true << false;
+        QTest::newRow("automatic: space press stops the timer") << 2 << "t p32" << QStringList{"step"} << false << false;
         QTest::newRow("automatic: held space, one choice on release")
-            << 2 << "t p32 R32 P32 R32 P32 r32" << QStringList{"step", "choice"} << true;
+            << 2 << "t p32 R32 P32 R32 P32 r32" << QStringList{"step", "choice"} << true << false;
+        QTest::newRow("manual, panel open: releases go to the panel")
+            << 1 << "t p32 r32 p13 R13 r13" << QStringList{"panel 32", "panel 13"} << true << true;
+        QTest::newRow("automatic, panel open: the press keeps the timer, the release goes to the panel")
+            << 2 << "p32 P32 r32" << QStringList{"panel 32"} << true << true;
+        QTest::newRow("mouse, panel open: the panel's own widgets have the keys")
+            << 0 << "p32 r32" << QStringList{} << true << true;
     }
 
     void keysAndTicks()
@@ -75,8 +98,10 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QStringList, calls);
         QFETCH(bool, timerOn);
+        QFETCH(bool, panel);
         Settings.InputMode = int16_t(mode);
         FakeScreen screen;
+        screen.panel = panel;
         ScanEngine engine(screen);
         QVERIFY(!engine.timerEnabled());
         QCOMPARE(engine.timer().interval(), 100);
@@ -128,6 +153,19 @@ private slots:
         QCOMPARE(engine.focus(), Receiver::None);
     }
 
+    void aFailingStepIsSkipped()
+    {
+        Settings.InputMode = 2;
+        FakeScreen screen;
+        screen.stepFails = true;
+        ScanEngine engine(screen);
+        engine.Timer1_Timer();
+        QCOMPARE(engine.focus(), Receiver::Automatic);
+        screen.stepFails = false;
+        engine.Timer1_Timer();
+        QCOMPARE(screen.calls, QStringList{"step"});
+    }
+
     void interval_data()
     {
         QTest::addColumn<int>("mode");
@@ -176,8 +214,10 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *button = new QPushButton(QStringLiteral("Chiudi"), &window);
         layout->addWidget(button);
-        bool active = true;
-        ScanKeyFilter filter(engine, [&] { return active; });
+        ScanKeyFilter filter(engine, [&](QObject *receiver) {
+            auto *w = qobject_cast<QWidget *>(receiver);
+            return w && w->window() == &window;
+        });
         qApp->installEventFilter(&filter);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -190,16 +230,63 @@ private slots:
         QCOMPARE(screen.calls, (QStringList{"space", "enter"}));
         QCOMPARE(clicked.count(), 0);
 
-        active = false; // another screen is in front: keys are not ours
-        QTest::keyClick(button, Qt::Key_Space);
+        // Another window in front (a dialog, the other screen): its keys are not ours.
+        QPushButton other(QStringLiteral("OK"));
+        QSignalSpy otherClicked(&other, &QPushButton::clicked);
+        QTest::keyClick(&other, Qt::Key_Space);
         QCOMPARE(screen.calls.size(), 2);
-        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(otherClicked.count(), 1);
 
-        active = true;
         Settings.InputMode = 0; // mouse mode: the button works as usual
         QTest::keyClick(button, Qt::Key_Space);
-        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(clicked.count(), 1);
         qApp->removeEventFilter(&filter);
+    }
+
+    // X11 repeats a held key as release-press pairs that are not always marked as repeats:
+    // a release acts only after the key has stayed up a moment, so a hold gives one action.
+    void aHeldKeyRepeatingAsPairsActsOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("manual: one step") << 1 << QStringList{"space"};
+        QTest::newRow("automatic: one choice") << 2 << QStringList{"choice"};
+    }
+    void aHeldKeyRepeatingAsPairsActsOnce()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, calls);
+        Settings.InputMode = int16_t(mode);
+        ScanKeyFilter::setReleaseSettleMs(40);
+        FakeScreen screen;
+        ScanEngine engine(screen);
+        engine.setTimerEnabled(true);
+        engine.Timer1_Timer();
+        screen.calls.clear();
+        QWidget window;
+        ScanKeyFilter filter(engine, [&](QObject *receiver) { return receiver == &window; });
+        window.installEventFilter(&filter);
+        const auto send = [&](QEvent::Type type) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(&window, &event);
+        };
+        send(QEvent::KeyPress);
+        for (int i = 0; i < 5; ++i) {
+            send(QEvent::KeyRelease); // unmarked repeat
+            send(QEvent::KeyPress);
+        }
+        QVERIFY(screen.calls.isEmpty());
+        QCOMPARE(engine.timerEnabled(), mode != 2); // held in automatic mode: the highlight stays
+        send(QEvent::KeyRelease);
+        QVERIFY(screen.calls.isEmpty()); // not yet: the key might come back down
+        QTRY_COMPARE(screen.calls, calls);
+        QTest::qWait(60);
+        QCOMPARE(screen.calls, calls);
+        // A real second press, after the key stayed up, acts again.
+        send(QEvent::KeyPress);
+        send(QEvent::KeyRelease);
+        QTRY_COMPARE(screen.calls.size(), 2);
+        ScanKeyFilter::setReleaseSettleMs(0);
     }
 
     void qtKeysMapToScanCodes()

@@ -1,0 +1,441 @@
+// Switch scanning on the real colouring screen: the palette, the regions and the menu, by
+// ticks and space in automatic mode and by space and enter in manual mode, on real drawings.
+#include "ColouringFixture.h"
+#include "ContractFixtures.h"
+#include "OffscreenDisplays.h"
+#include "Speech.h"
+#include "Twips.h"
+#include "app/ExitSequence.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingView.h"
+#include "platform/Printer.h"
+#include "scanning/ScanKeyFilter.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+QString contractFixture(const QString &name) { return QStringLiteral(FIXTURES_DIR "/fixtures/swf/") + name; }
+
+// regions3.swf: a point inside each region, in stage pixels.
+const QPointF RegionCentre[4] = {{}, {75, 120}, {200, 120}, {325, 150}};
+
+QColor shownAt(const DrawingView &view, QPointF stagePx)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    view.paintMovie(p, QRectF(image.rect()));
+    p.end();
+    return image.pixelColor(view.drawing().stageToTarget(QRectF(view.rect())).map(stagePx * 20).toPoint());
+}
+
+QColor colourOf(const QString &text) { return QColor(QLatin1Char('#') + text); }
+
+// The page goes into an image the size of the stage of regions3.swf.
+struct ImagePrinter : Printer {
+    int jobs = 0;
+    bool timerRanWhilePrinting = false;
+    QImage page;
+    bool printPage(const QString &, const PagePainter &paint) override
+    {
+        ++jobs;
+        if (FormColora *f = formColora())
+            timerRanWhilePrinting = f->Timer1->isActive();
+        page = QImage(400, 300, QImage::Format_ARGB32);
+        QPainter p(&page);
+        paint(p, QRectF(page.rect()));
+        return true;
+    }
+};
+
+// The switches: automatic mode steps by ticks and chooses with space; manual mode steps
+// with space and chooses with enter. Keys go to the drawing, not to a receiver: the scan
+// takes them whatever has the focus.
+struct Switches {
+    FormColora *form;
+    int mode;
+    void step() const
+    {
+        if (mode == 2)
+            form->Timer1_Timer();
+        else
+            QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space);
+    }
+    void steps(int n) const
+    {
+        for (int i = 0; i < n; ++i)
+            step();
+    }
+    void choose() const { QTest::keyClick(form->ShockwaveFlash1, mode == 2 ? Qt::Key_Space : Qt::Key_Return); }
+};
+
+bool frameOnCell(FormColora *form, int cell)
+{
+    return form->Shape1->isVisible() && form->Shape1->geometry() == form->LabelColori[size_t(cell)]->geometry();
+}
+
+// Line n (from 1) of the settings file.
+QString settingsLine(int n)
+{
+    QFile f(SettingsFilePath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")).value(n - 1);
+}
+
+} // namespace
+
+class TestColouringScan : public QObject {
+    Q_OBJECT
+
+    ColouringFixture fx;
+    ImagePrinter printer;
+    QPointer<FormColora> form;
+    int ended = -1;
+
+    bool open(int mode, const QString &drawing = contractFixture(QStringLiteral("regions3.swf")))
+    {
+        Settings.InputMode = int16_t(mode);
+        Settings.ScanSpeed = 60; // no tick of its own during a test
+        fx.chooseDrawing(drawing);
+        form = ColouringFixture::open();
+        return form;
+    }
+
+private slots:
+    // Whole key clicks: a release acts at once.
+    void initTestCase() { ScanKeyFilter::setReleaseSettleMs(0); }
+    void init()
+    {
+        fx.reset();
+        setPrinter(&printer);
+        printer = ImagePrinter{};
+        ended = -1;
+        QFile::remove(SettingsFilePath);
+        setProcessEndForTests([this](int code) { ended = code; });
+    }
+    void cleanup()
+    {
+        delete form.data();
+        setPrinter(nullptr);
+        setProcessEndForTests({});
+        QTest::qWait(0);
+    }
+
+    // Colour a region, print, close the menu and leave, with the switches alone.
+    void aWholeColouringCycle_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("automatic, contours") << 2 << false;
+        QTest::newRow("automatic, whole regions") << 2 << true;
+        QTest::newRow("manual, contours") << 1 << false;
+        QTest::newRow("manual, whole regions") << 1 << true;
+    }
+    void aWholeColouringCycle()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, whole);
+        Settings.FillWholeRegion = whole;
+        Settings.VoiceEnabled = true;
+        QVERIFY(open(mode));
+        const Switches sw{form, mode};
+        const QString fill = form->RegionColors[1];
+        QCOMPARE(form->Timer1->isActive(), true);
+        QCOMPARE(form->Timer1->interval(), mode == 2 ? 15000 : 100);
+        QCOMPARE(form->ScanPhase, int16_t(0));
+        QVERIFY(frameOnCell(form, 0));
+
+        // The palette: two steps to cell 2, then its colour.
+        sw.steps(2);
+        QCOMPARE(form->ScanIndex, int16_t(2));
+        QVERIFY(frameOnCell(form, 2));
+        const QString chosen = form->ColoreCella(2);
+        fx.sounds.played.clear();
+        fx.speech.calls.clear();
+        sw.choose();
+        QCOMPARE(form->CurrentColorHex, chosen);
+        QCOMPARE(fx.heard(), (QStringList{"bip.wav", "say:" + testoParlato(Settings.ColorNames[2])}));
+        QCOMPARE(form->ScanPhase, int16_t(1));
+        QCOMPARE(form->ScanIndex, int16_t(1));
+        QVERIFY(frameOnCell(form, 2)); // the frame waits on the chosen colour
+
+        // The regions: region 1 first, shown in the new colour in both views.
+        for (DrawingView *view : {form->ShockwaveFlash1, form->ShockwaveFlash2}) {
+            if (whole)
+                QCOMPARE(shownAt(*view, RegionCentre[1]), colourOf(chosen));
+            else
+                QVERIFY(view->drawing().isVisible(QStringLiteral("1.c")));
+        }
+        sw.step();
+        QCOMPARE(form->ScanIndex, int16_t(2));
+        if (whole) {
+            QCOMPARE(shownAt(*form->ShockwaveFlash1, RegionCentre[1]), colourOf(fill)); // its own colour back
+            QCOMPARE(shownAt(*form->ShockwaveFlash1, RegionCentre[2]), colourOf(chosen));
+        } else {
+            QVERIFY(!form->ShockwaveFlash2->drawing().isVisible(QStringLiteral("1.c")));
+            QVERIFY(form->ShockwaveFlash2->drawing().isVisible(QStringLiteral("2.c")));
+        }
+
+        // Region 2 coloured for good, in both views, with its sound; back to cell 2.
+        fx.sounds.played.clear();
+        fx.speech.calls.clear();
+        sw.choose();
+        QCOMPARE(form->RegionColors[2], chosen);
+        for (DrawingView *view : {form->ShockwaveFlash1, form->ShockwaveFlash2}) {
+            QCOMPARE(shownAt(*view, RegionCentre[2]), colourOf(chosen));
+            QVERIFY(!view->drawing().isVisible(QStringLiteral("2.c")));
+        }
+        QCOMPARE(fx.heard(), QStringList{"colora.wav"});
+        QCOMPARE(form->ScanPhase, int16_t(0));
+        QCOMPARE(form->ScanIndex, int16_t(2));
+        sw.step(); // the next step leaves the chosen colour for the cell after it
+        QVERIFY(frameOnCell(form, 3));
+
+        // The menu cell opens the menu with the print button highlighted.
+        sw.steps(3);
+        QCOMPARE(form->ScanIndex, Settings.ColorCount);
+        sw.choose();
+        QVERIFY(form->Picture5->isVisible());
+        QCOMPARE(form->ScanPhase, int16_t(3));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(backColour(form->Picture6[size_t(i)]), i == 0 ? Settings.ScanColor : 0.0);
+
+        // Print: the page shows the coloured region; the scan stays on the print button.
+        sw.choose();
+        QCOMPARE(printer.jobs, 1);
+        QCOMPARE(printer.page.pixelColor(RegionCentre[2].toPoint()), colourOf(chosen));
+        QCOMPARE(printer.page.pixelColor(RegionCentre[3].toPoint()), colourOf(fill));
+        QCOMPARE(form->ScanPhase, int16_t(3));
+        QCOMPARE(form->MenuIndex, int16_t(0));
+        QVERIFY(form->Timer1->isActive());
+
+        // Close the menu: back to cell 0.
+        sw.steps(2);
+        QCOMPARE(backColour(form->Picture6[2]), Settings.ScanColor);
+        sw.choose();
+        QVERIFY(!form->Picture5->isVisible());
+        QCOMPARE(backColour(form->Picture6[2]), 0.0);
+        QCOMPARE(form->ScanPhase, int16_t(0));
+        QVERIFY(frameOnCell(form, 0));
+        QVERIFY(form->Timer1->isActive());
+
+        // Exit from the menu: the settings are written.
+        sw.steps(Settings.ColorCount);
+        sw.choose();
+        sw.steps(3);
+        QCOMPARE(form->MenuIndex, int16_t(3));
+        QVERIFY(!QFile::exists(SettingsFilePath));
+        sw.choose();
+        QCOMPARE(ended, 0);
+        QCOMPARE(settingsLine(43).trimmed(), QString::number(mode));
+    }
+
+    // The menu's commands and the timer around them, in both methods.
+    void menuCommands_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("timerWhilePrinting");
+        QTest::addColumn<bool>("timerAfter");
+        QTest::addColumn<bool>("menuAfter");
+
+        QTest::newRow("manual print: the timer waits for the page") << 1 << 0 << false << true << true;
+        QTest::newRow("automatic print: the highlight walks on") << 2 << 0 << true << true << true;
+        QTest::newRow("manual: back to the chooser") << 1 << 1 << false << false << true;
+        QTest::newRow("automatic: back to the chooser") << 2 << 1 << false << false << true;
+        QTest::newRow("manual: close the menu") << 1 << 2 << false << true << false;
+        QTest::newRow("automatic: close the menu") << 2 << 2 << false << true << false;
+    }
+    void menuCommands()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, button);
+        QFETCH(bool, timerWhilePrinting);
+        QFETCH(bool, timerAfter);
+        QFETCH(bool, menuAfter);
+        QWidget chooser;
+        setChooserScreen(&chooser);
+        QVERIFY(open(mode));
+        const Switches sw{form, mode};
+        sw.steps(Settings.ColorCount);
+        sw.choose();
+        sw.steps(button);
+        sw.choose();
+        QCOMPARE(printer.jobs, button == 0 ? 1 : 0);
+        QCOMPARE(printer.timerRanWhilePrinting, timerWhilePrinting);
+        QCOMPARE(form->Timer1->isActive(), timerAfter);
+        QCOMPARE(!form->Picture5->isHidden(), menuAfter);
+        if (button == 1) {
+            QVERIFY(chooser.isVisible());
+            QTRY_VERIFY(form.isNull()); // the colouring screen is unloaded
+        }
+        setChooserScreen(nullptr);
+    }
+
+    // ColorCount 6: cells 0 to 5, the menu cell 6, then 0 again; the tick colours the hidden
+    // pencil with the colour it leaves, the manual step does not. Then the regions 1, 2, 3, 1.
+    void stepOrder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("manual") << 1;
+        QTest::newRow("automatic") << 2;
+    }
+    void stepOrder()
+    {
+        QFETCH(int, mode);
+        QVERIFY(open(mode));
+        QStringList trace;
+        form->Disegno().setTrace([&](const QString &line) { trace << line; });
+        const Switches sw{form, mode};
+        QStringList cells;
+        for (int i = 0; i < 8; ++i) {
+            sw.step();
+            cells << QString::number(form->ScanIndex);
+        }
+        QCOMPARE(cells.join(' '), QStringLiteral("1 2 3 4 5 6 0 1"));
+        QCOMPARE(form->CurrentColorHex, form->ColoreCella(0));
+        QCOMPARE(trace.contains("1 paint matita.colore " + form->ColoreCella(0)), mode == 2);
+        QVERIFY(!form->ShockwaveFlash1->drawing().isVisible(QStringLiteral("matita")));
+
+        sw.choose();
+        QStringList regions{QString::number(form->ScanIndex)};
+        for (int i = 0; i < 3; ++i) {
+            sw.step();
+            regions << QString::number(form->ScanIndex);
+        }
+        QCOMPARE(regions.join(' '), QStringLiteral("1 2 3 1"));
+    }
+
+    // Automatic mode with real ticks: holding space keeps the highlight on its region however
+    // long; the release colours that region and the timer runs again.
+    void holdingSpaceFreezesTheHighlight()
+    {
+        QVERIFY(open(2));
+        form->Timer1->setInterval(30);
+        QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space); // before any tick: cell 0
+        QCOMPARE(form->ScanPhase, int16_t(1));
+        QTest::qWait(100);
+        QCOMPARE(form->ScanPhase, int16_t(1));
+        QTest::keyPress(form->ShockwaveFlash1, Qt::Key_Space);
+        const int held = form->ScanIndex;
+        QVERIFY(!form->Timer1->isActive());
+        QTest::qWait(200);
+        QCOMPARE(int(form->ScanIndex), held);
+        QVERIFY(form->ShockwaveFlash1->drawing().isVisible(QString::number(held) + ".c"));
+        QTest::keyRelease(form->ShockwaveFlash1, Qt::Key_Space);
+        QCOMPARE(form->RegionColors[held], form->ColoreCella(0));
+        QCOMPARE(form->ScanPhase, int16_t(0));
+        QVERIFY(form->Timer1->isActive());
+    }
+
+    // A scan position that names no item never fails: the scan goes back to palette cell 0.
+    void lostScanPositions_data()
+    {
+        QTest::addColumn<QString>("drawing");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("highlightKept"); // region 1's preview still in the drawing
+
+        QTest::newRow("colour count lowered under the scanned cell") << "regions3.swf" << "fewer colours" << false << false;
+        QTest::newRow("colours panel closed during the region phase") << "regions3.swf" << "bar laid out" << false << false;
+        QTest::newRow("the same with whole regions") << "regions3.swf" << "bar laid out" << true << false;
+        QTest::newRow("input set-up during the region phase keeps the preview")
+            << "regions3.swf" << "input set-up" << false << true;
+        QTest::newRow("a drawing without regions") << "nocount.swf" << "choose a colour" << false << false;
+        QTest::newRow("a choice on a cell that is gone") << "regions3.swf" << "cell 15" << false << false;
+        QTest::newRow("a choice on a region that does not exist") << "regions3.swf" << "region 9" << false << false;
+    }
+    void lostScanPositions()
+    {
+        QFETCH(QString, drawing);
+        QFETCH(QString, situation);
+        QFETCH(bool, whole);
+        QFETCH(bool, highlightKept);
+        Settings.FillWholeRegion = whole;
+        QVERIFY(open(1, contractFixture(drawing)));
+        const Switches sw{form, 1};
+        const QString fill = form->RegionColors[1];
+        const QStringList colours = form->RegionColors;
+        if (situation == "fewer colours") {
+            sw.steps(6);
+            Settings.ColorCount = 3;
+            form->ImpostaColori(); // as the colours panel does when it closes
+            QCOMPARE(form->LabelColori.size(), size_t(4));
+        } else if (situation == "bar laid out" || situation == "input set-up") {
+            sw.steps(4);
+            sw.choose();
+            QCOMPARE(form->ScanPhase, int16_t(1));
+            if (situation == "bar laid out")
+                form->ImpostaColori();
+            else
+                form->ImpostaInput();
+        } else if (situation == "choose a colour") {
+            QCOMPARE(form->RegionCount, int16_t(0));
+            sw.step();
+            sw.choose();
+            QCOMPARE(form->CurrentColorHex, form->ColoreCella(1));
+        } else if (situation == "cell 15") {
+            form->ScanIndex = 15;
+            sw.choose();
+            QVERIFY(form->CurrentColorHex.isEmpty());
+        } else if (situation == "region 9") {
+            form->ScanPhase = 1;
+            form->ScanIndex = 9;
+            sw.choose();
+        }
+        QCOMPARE(form->ScanPhase, int16_t(0));
+        QCOMPARE(form->ScanIndex, int16_t(0));
+        QVERIFY(frameOnCell(form, 0));
+        QCOMPARE(form->RegionColors, colours); // nothing coloured
+        if (form->RegionCount > 0) {
+            const bool shown = whole ? shownAt(*form->ShockwaveFlash2, RegionCentre[1]) != colourOf(fill)
+                                     : form->ShockwaveFlash2->drawing().isVisible(QStringLiteral("1.c"));
+            QCOMPARE(shown, highlightKept);
+        }
+        sw.step(); // and the scan goes on
+        QCOMPARE(form->ScanIndex, int16_t(1));
+    }
+
+    // Every region of a drawing with more than fifty can be coloured by scanning.
+    void regionSixtyIsColoured()
+    {
+        const QString path = fx.dir.filePath(QStringLiteral("sessanta.swf"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const swf::Bytes bytes = fixtures::regionGrid(60, 4);
+            f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+        }
+        QVERIFY(open(1, path));
+        QCOMPARE(form->RegionCount, int16_t(60));
+        const Switches sw{form, 1};
+        sw.choose();
+        sw.steps(59);
+        QCOMPARE(form->ScanIndex, int16_t(60));
+        sw.choose();
+        QCOMPARE(form->RegionColors[60], form->ColoreCella(0));
+        QCOMPARE(form->ScanPhase, int16_t(0));
+    }
+
+    // Mouse mode: the switches do nothing.
+    void theSwitchesAreInertWithTheMouse()
+    {
+        QVERIFY(open(0));
+        const QString current = form->CurrentColorHex;
+        QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space);
+        QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Return);
+        form->Timer1_Timer();
+        QCOMPARE(form->CurrentColorHex, current);
+        QVERIFY(!form->Timer1->isActive());
+        QVERIFY(!form->Shape1->isVisible());
+        QVERIFY(!form->Picture5->isVisible());
+    }
+};
+
+TINGOLO_TEST_MAIN_WITH_DISPLAYS(TestColouringScan, QSize(1920, 1080))
+#include "tst_colouring_scan.moc"
