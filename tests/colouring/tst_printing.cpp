@@ -5,6 +5,7 @@
 #include "drawing/DrawingView.h"
 #include "SvgImage.h"
 #include "platform/Printer.h"
+#include "PrintedPage.h"
 
 #include <QAction>
 #include <QFrame>
@@ -14,9 +15,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -61,28 +59,6 @@ struct NoPrinter : Printer {
         return false;
     }
 };
-
-int pdfPageCount(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
-
-// The first page as an image, through pdftoppm when it is installed.
-QImage renderPdf(const QString &file, int dpi = 40)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                   file, file + QStringLiteral("-page")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QImage(file + QStringLiteral("-page.png"));
-}
 
 } // namespace
 
@@ -174,26 +150,8 @@ private slots:
         const QImage page = renderPdf(printer.file, 60);
         if (page.isNull())
             QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
-        QRect blue;
-        int dark = 0;
-        for (int y = 0; y < page.height(); ++y) {
-            for (int x = 0; x < page.width(); ++x) {
-                const QColor c = page.pixelColor(x, y);
-                if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
-                    blue |= QRect(x, y, 1, 1);
-                dark += c.red() < 64 && c.green() < 64 && c.blue() < 64;
-            }
-        }
-        // The circle, coloured, fitted to the page: a 400 × 300 stage fills the page's height,
-        // on which the circle's 120 px make two fifths.
-        QVERIFY(!blue.isEmpty());
-        QVERIFY2(blue.height() > page.height() * 0.3, qPrintable(QStringLiteral("%1 of %2").arg(blue.height()).arg(page.height())));
-        QVERIFY2(qAbs(blue.width() - blue.height()) <= 2, qPrintable(QStringLiteral("%1 x %2").arg(blue.width()).arg(blue.height())));
-        // Only the line art is dark: no black palette bar, no menu panel.
-        QVERIFY2(dark < page.width() * page.height() / 20, qPrintable(QString::number(dark)));
-        // The corners of the page are white.
-        QCOMPARE(page.pixelColor(2, 2), QColor(Qt::white));
-        QCOMPARE(page.pixelColor(page.width() - 3, page.height() - 3), QColor(Qt::white));
+        const QString fault = blueCircleAloneOnPage(page);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void theMenuPanelsPrinterButtonPrints()
