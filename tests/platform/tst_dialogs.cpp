@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,19 +15,30 @@
 #include <QTimer>
 
 namespace {
-// Runs check on the modal dialog of type T as soon as it is shown, then closes it with done.
+// Answers the modal dialog of type T. answer runs on every poll while the dialog is still up,
+// first = true the first time: a file dialog may refuse an accept while it is still reading
+// the folder. A dialog still up after ten seconds is rejected, so it fails the test instead of
+// hanging it.
 template <typename T>
-void whenShown(std::function<void(T *)> check)
+void whenShown(std::function<void(T *, bool first)> answer)
 {
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto seen = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, [=] {
         if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            if (clock->elapsed() > 10000)
+                QMetaObject::invokeMethod(d, "reject");
+            else
+                answer(d, !*seen);
+            *seen = true;
+        } else if (*seen || clock->elapsed() > 20000) {
             poll->stop();
             poll->deleteLater();
-            check(d);
         }
     });
-    poll->start(10);
+    poll->start(50);
 }
 } // namespace
 
@@ -57,11 +69,12 @@ private slots:
         QLabel carrier;
         QColorDialog::setCustomColor(3, Qt::yellow); // as if chosen in an earlier call
         bool checked = false;
-        whenShown<QColorDialog>([&](QColorDialog *d) {
-            checked = d->currentColor() == QColor(Qt::black);
-            for (int i = 0; i < 16; ++i)
-                checked = checked && QColorDialog::customColor(i) == QColor(Qt::black);
-            checked = checked && !d->testOption(QColorDialog::ShowAlphaChannel);
+        whenShown<QColorDialog>([&](QColorDialog *d, bool first) {
+            if (first) {
+                checked = d->currentColor() == QColor(Qt::black) && !d->testOption(QColorDialog::ShowAlphaChannel);
+                for (int i = 0; i < 16; ++i)
+                    checked = checked && QColorDialog::customColor(i) == QColor(Qt::black);
+            }
             d->setCurrentColor(QColor(0, 0, 255));
             d->accept();
         });
@@ -118,21 +131,24 @@ private slots:
         QCOMPARE(nameFiltersFromList(list), filters);
     }
 
-    void realOpenDialogWantsAnExistingFile()
+    // The real dialog is only looked at, then cancelled: choosing a file through it depends on
+    // how fast it reads the folder, and the bare name is checked through the seam above.
+    void realOpenDialogWantsAnExistingFileInTheGivenFolder()
     {
         QTemporaryDir dir;
-        QFile(dir.filePath("verde.wav")).open(QIODevice::WriteOnly);
         bool checked = false;
-        whenShown<QFileDialog>([&](QFileDialog *d) {
-            checked = d->fileMode() == QFileDialog::ExistingFile && d->acceptMode() == QFileDialog::AcceptOpen;
-            d->selectFile(dir.filePath("verde.wav"));
-            QMetaObject::invokeMethod(d, "accept");
+        whenShown<QFileDialog>([&](QFileDialog *d, bool first) {
+            if (first)
+                checked = d->fileMode() == QFileDialog::ExistingFile && d->acceptMode() == QFileDialog::AcceptOpen
+                    && QDir(d->directory()) == QDir(dir.path()) && d->nameFilters() == QStringList{"wav (*.wav)"}
+                    && d->defaultSuffix() == QStringLiteral("wav");
+            QMetaObject::invokeMethod(d, "reject");
         });
         const QString name = ScegliFile(nullptr, 1, QStringLiteral("Scegli"), QString(),
                                         QStringLiteral("wav") + QChar(0) + QStringLiteral("*.wav") + QChar(0),
                                         dir.path(), QStringLiteral("wav"));
         QVERIFY(checked);
-        QCOMPARE(name, QStringLiteral("verde.wav"));
+        QCOMPARE(name, QString());
     }
 
     void openingAMissingDocumentDoesNothing()
