@@ -11,7 +11,6 @@
 
 #include <QCursor>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -113,12 +112,9 @@ void FrameInfo::Command4_Click()
 
 bool FrameInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Image4 && event->type() == QEvent::MouseButtonRelease) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && Image4->rect().contains(me->position().toPoint())) {
-            Image4_Click();
-            return true;
-        }
+    if (clicSinistro(Image4, watched, event)) {
+        Image4_Click();
+        return true;
     }
     return QFrame::eventFilter(watched, event);
 }

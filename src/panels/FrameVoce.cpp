@@ -10,10 +10,10 @@
 #include "drawing/WidgetColour.h"
 #include "platform/Dialogs.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -209,13 +209,11 @@ void FrameVoce::BottoneEsci_Click()
 
 bool FrameVoce::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Bocca && event->type() == QEvent::MouseButtonRelease) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && Bocca->rect().contains(me->position().toPoint())) {
-            Bocca_Click();
-            return true;
-        }
-    } else if (watched == BottoneEsci && event->type() == QEvent::Resize) {
+    if (clicSinistro(Bocca, watched, event)) {
+        Bocca_Click();
+        return true;
+    }
+    if (watched == BottoneEsci && event->type() == QEvent::Resize) {
         // The picture fills the button above its caption.
         const QSize size = BottoneEsci->size();
         const int side = std::max(8, std::min(size.width() - 8, size.height() - BottoneEsci->fontMetrics().height() - 14));

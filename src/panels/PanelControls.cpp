@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 QFont carattere(const QString &family, double points)
@@ -77,4 +78,12 @@ double coloreBottone(const QAbstractButton *button)
 QString numeroConSpazio(int value)
 {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+bool clicSinistro(const QWidget *target, const QObject *watched, const QEvent *event)
+{
+    if (watched != target || event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *me = static_cast<const QMouseEvent *>(event);
+    return me->button() == Qt::LeftButton && target->rect().contains(me->position().toPoint());
 }

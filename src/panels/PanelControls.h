@@ -7,6 +7,8 @@
 #include <QString>
 
 class QAbstractButton;
+class QEvent;
+class QObject;
 class QFrame;
 class QLabel;
 class QScrollBar;
@@ -31,3 +33,6 @@ double coloreBottone(const QAbstractButton *button);
 
 // A number as the program writes it: one leading blank when not negative.
 QString numeroConSpazio(int value);
+
+// True when event is a left-button release over target itself: a click on a picture.
+bool clicSinistro(const QWidget *target, const QObject *watched, const QEvent *event);
