@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,12 +162,17 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PROGRAM_EXE), {});
         QVERIFY(program.waitForStarted());
+        // Look at the lock without taking it: a probe holding it at the wrong moment would make
+        // the program believe another copy runs.
         bool held = false;
-        for (int i = 0; i < 100 && !held; ++i) {
+        for (int i = 0; i < 600 && !held; ++i) {
             QTest::qWait(50);
-            held = !SingleInstance(lock).acquired();
+            qint64 pid = 0;
+            QString host, app;
+            held = QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == program.processId();
         }
         QVERIFY2(held, "the running program does not hold the lock");
+        QVERIFY(!SingleInstance(lock).acquired());
 
         program.kill(); // SIGKILL: no clean-up runs
         QVERIFY(program.waitForFinished());
