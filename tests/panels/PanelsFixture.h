@@ -74,3 +74,12 @@ struct PanelsFixture : ColouringFixture {
         QTest::mouseRelease(w, button, {}, w->rect().center());
     }
 };
+
+// The three input methods as the rows of a data table, in the column "mode".
+inline void inputModeRows()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("mouse") << 0;
+    QTest::newRow("manual") << 1;
+    QTest::newRow("automatic") << 2;
+}

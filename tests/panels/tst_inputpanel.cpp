@@ -180,10 +180,7 @@ private slots:
 
     void closing_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("mouse") << 0;
-        QTest::newRow("manual") << 1;
-        QTest::newRow("automatic") << 2;
+        inputModeRows();
     }
     void closing()
     {

@@ -74,10 +74,7 @@ private slots:
 
     void switchKeysCloseThePanelInFront_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("mouse") << 0;
-        QTest::newRow("manual") << 1;
-        QTest::newRow("automatic") << 2;
+        inputModeRows();
     }
     void switchKeysCloseThePanelInFront()
     {
