@@ -25,7 +25,7 @@ test: build
 
 bench: configure
 	@cmake --build $(BUILD) --parallel --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+	@for b in $(BUILD)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; done
 
 fuzz: deps
 	@bash scripts/fuzz.sh
