@@ -21,7 +21,7 @@ run: build
 	$(PROGRAM)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel 2 --timeout 300
+	@bash scripts/run-tests.sh $(BUILD) --output-on-failure --parallel 2 --timeout 300
 
 bench: configure
 	@cmake --build $(BUILD) --parallel --target benchmarks

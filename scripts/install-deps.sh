@@ -14,7 +14,7 @@ packages=(
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # tests: a real X server for manual checks, a PDF printer, a second SWF reader
   xvfb xauth cups printer-driver-cups-pdf poppler-utils python3 python3-yaswfp sox
-  # manual sound checks: a null audio sink whose monitor can be recorded
+  # sound: a private null audio sink gives the sound tests a device (scripts/run-tests.sh)
   pulseaudio pulseaudio-utils
 )
 
