@@ -1,7 +1,7 @@
 // The chooser's page change (six drawings loaded and recoloured; the half-second settle is
 // skipped) and start-up to the first page with a full catalogue of 201 drawings, at 1920×1080.
 #include "FixtureDrawings.h"
-#include "FormScegli.h"
+#include "chooser/FormScegli.h"
 #include "OffscreenDisplays.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"

@@ -1,7 +1,7 @@
 // The colouring screen at 1920×1080: a click on a region to the repainted screen, and opening
 // a drawing (load and activation) without its waits, which only let the screen settle.
 #include "Fakes.h"
-#include "FormColora.h"
+#include "colouring/FormColora.h"
 #include "OffscreenDisplays.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"

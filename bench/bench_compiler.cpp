@@ -1,9 +1,9 @@
 // The drawing compiler on the shipped drawings: reading the SVG, compiling, and loading the
 // movie it writes, per drawing. Run with `make bench`.
-#include "DrawingCompiler.h"
-#include "SvgReader.h"
+#include "compiler/DrawingCompiler.h"
+#include "compiler/SvgReader.h"
 
-#include "Drawing.h"
+#include "drawing/Drawing.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // Speed of the drawing engine: load, full and partial repaints, hit tests, thumbnails, and
 // how cost grows with the number of edges. Run with `make bench`.
 #include "ContractFixtures.h"
-#include "Drawing.h"
-#include "DrawingProtocol.h"
-#include "DrawingView.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // Both are quiet sine tones with a gentle rise and a long fall, so that nothing clicks and
 // nothing startles a small child.
 
-#include "WavFile.h"
+#include "speech/WavFile.h"
 
 #include <QFile>
 #include <QtEndian>

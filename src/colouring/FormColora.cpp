@@ -9,7 +9,7 @@
 #include "app/Settings.h"
 #include "platform/clsResize.h"
 #include "drawing/DrawingView.h"
-#include "Speech.h"
+#include "speech/Speech.h"
 #include "drawing/DrawingProtocol.h"
 #include "panels/Pannelli.h"
 #include "panels/SchermoColora.h"

@@ -1,7 +1,7 @@
 // Choosing a colour and painting with the mouse, and the region step of the scan.
 #include "FormColora.h"
 
-#include "Sounds.h"
+#include "speech/Sounds.h"
 #include "Twips.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"

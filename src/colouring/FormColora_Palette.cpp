@@ -4,7 +4,7 @@
 
 #include "PaletteGeometry.h"
 #include "SvgImage.h"
-#include "Sounds.h"
+#include "speech/Sounds.h"
 #include "Twips.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"

@@ -3,7 +3,7 @@
 
 #include "app/Catalogue.h"
 #include "app/Settings.h"
-#include "Drawing.h"
+#include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,7 @@
 // engine drives: palette cells (phase 0), regions of the drawing (1), menu buttons (3).
 #include "FormColora.h"
 
-#include "Sounds.h"
+#include "speech/Sounds.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Settings.h"

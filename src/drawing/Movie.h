@@ -3,7 +3,7 @@
 // frame 1 (each sprite on its own frame 1), addressed by dotted paths of instance names.
 
 #include "ShapeGeometry.h"
-#include "swf/Reader.h"
+#include "drawing/swf/Reader.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,8 +2,8 @@
 
 #include "PanelControls.h"
 #include "SchermoColora.h"
-#include "Speech.h"
-#include "SpeechEngine.h"
+#include "speech/Speech.h"
+#include "speech/SpeechEngine.h"
 #include "SvgImage.h"
 #include "Pictures.h"
 #include "app/Settings.h"

@@ -1,7 +1,7 @@
 #include "Sounds.h"
 
-#include "ProgramFolder.h"
-#include "Settings.h"
+#include "app/ProgramFolder.h"
+#include "app/Settings.h"
 #include "SoundPlayer.h"
 #include "Speech.h"
 

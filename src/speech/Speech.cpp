@@ -1,6 +1,6 @@
 #include "Speech.h"
 
-#include "Settings.h"
+#include "app/Settings.h"
 #include "SpeechEngine.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The drawing catalogue: what the swf folder beside the program yields.
-#include "Catalogue.h"
-#include "ProgramFolder.h"
+#include "app/Catalogue.h"
+#include "app/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

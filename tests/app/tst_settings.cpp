@@ -1,6 +1,6 @@
 // The settings record and its 73-line file: defaults, the exact bytes written, and every
 // kind of bad file falling back to the full defaults.
-#include "Settings.h"
+#include "app/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Start-up, the single running copy, Attendi and the exit sequence.
-#include "Attendi.h"
-#include "Catalogue.h"
-#include "ExitSequence.h"
-#include "Main.h"
-#include "ProgramFolder.h"
-#include "Settings.h"
-#include "SingleInstance.h"
+#include "app/Attendi.h"
+#include "app/Catalogue.h"
+#include "app/ExitSequence.h"
+#include "app/Main.h"
+#include "app/ProgramFolder.h"
+#include "app/Settings.h"
+#include "app/SingleInstance.h"
 #include "support/FakeDialogs.h"
 
 #include <QDir>

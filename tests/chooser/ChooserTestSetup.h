@@ -2,10 +2,10 @@
 // A chooser screen over a temporary program folder of real drawings, the half-second
 // settle skipped, and a colouring screen that records its openings.
 
-#include "ArrowImage.h"
+#include "chooser/ArrowImage.h"
 #include "FixtureDrawings.h"
-#include "FormScegli.h"
-#include "PictureBox.h"
+#include "chooser/FormScegli.h"
+#include "chooser/PictureBox.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"

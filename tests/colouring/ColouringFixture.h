@@ -2,7 +2,7 @@
 // What the colouring-screen tests share: a program folder with drawings in a temporary
 // folder, default settings, waits that do not sleep, dialogs and a printer that record.
 
-#include "FormColora.h"
+#include "colouring/FormColora.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"

@@ -2,11 +2,11 @@
 // mouse in both views, a drawing without a region count, one with more than 50 regions.
 #include "ColouringFixture.h"
 #include "ContractFixtures.h"
-#include "Drawing.h"
+#include "drawing/Drawing.h"
 #include "OffscreenDisplays.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
-#include "swf/Writer.h"
+#include "drawing/swf/Writer.h"
 
 #include <QImage>
 #include <QLabel>

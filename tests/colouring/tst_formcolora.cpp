@@ -2,7 +2,7 @@
 // at the four edges, mouse colouring, the menu panel and its commands.
 #include "ColouringFixture.h"
 #include "OffscreenDisplays.h"
-#include "PaletteGeometry.h"
+#include "colouring/PaletteGeometry.h"
 #include "SvgImage.h"
 #include "app/ExitSequence.h"
 #include "drawing/DrawingProtocol.h"

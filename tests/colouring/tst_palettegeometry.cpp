@@ -1,5 +1,5 @@
 // The palette bar's cell geometry in twips, with the worked examples of the design sizes.
-#include "PaletteGeometry.h"
+#include "colouring/PaletteGeometry.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // tingolo-swf compile: writes the drawing, or for a drawing that breaks the convention says
 // which element is at fault, fails and writes nothing.
-#include "SvgReader.h"
+#include "compiler/SvgReader.h"
 
-#include "Drawing.h"
+#include "drawing/Drawing.h"
 
 #include <QDir>
 #include <QFile>

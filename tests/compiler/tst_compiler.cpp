@@ -1,12 +1,12 @@
 // The drawing compiler: what it writes is read back by our own reader as a complete drawing,
 // whose regions are hit where they are and painted only there; fills lie on the side of
 // their edges that a Flash player fills; curves stay close to the SVG's.
-#include "DrawingCompiler.h"
-#include "ShapeFromPath.h"
-#include "SvgReader.h"
+#include "compiler/DrawingCompiler.h"
+#include "compiler/ShapeFromPath.h"
+#include "compiler/SvgReader.h"
 
-#include "Drawing.h"
-#include "DrawingProtocol.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The drawings we ship follow the authoring convention and suit a small child: a sensible
 // number of regions, all inside the picture, and a line art that outlines every region.
-#include "SvgReader.h"
+#include "compiler/SvgReader.h"
 
 #include <QDir>
 #include <QPainterPathStroker>

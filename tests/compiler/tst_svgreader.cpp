@@ -1,5 +1,5 @@
 // Reading drawings made to the authoring convention, and refusing those that break it.
-#include "SvgReader.h"
+#include "compiler/SvgReader.h"
 
 #include <QDir>
 #include <QTest>

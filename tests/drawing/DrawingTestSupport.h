@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the drawing tests: fixture paths and pixels read at stage points.
 
-#include "Drawing.h"
+#include "drawing/Drawing.h"
 
 #include <QImage>
 #include <QPainter>

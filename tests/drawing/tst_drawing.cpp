@@ -1,7 +1,7 @@
 // The drawing contract on real fixture drawings: counts, paths, painting, hiding, regions.
 #include "DrawingTestSupport.h"
 
-#include "DrawingProtocol.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // by the solid colour, alpha kept. Damaged bitmaps leave their fill out.
 #include "DrawingTestSupport.h"
 
-#include "swf/Builder.h"
+#include "drawing/swf/Builder.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,5 +1,5 @@
 // Colour texts, region paths, click reports and region counts as the drawings expect them.
-#include "DrawingProtocol.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "FuzzOne.h"
 
-#include "Drawing.h"
+#include "drawing/Drawing.h"
 
 #include <QImage>
 #include <QPainter>

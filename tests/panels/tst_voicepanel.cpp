@@ -2,7 +2,7 @@
 // refused voice, the speed and its text, the face that speaks, closing.
 #include "PanelsFixture.h"
 #include "SvgImage.h"
-#include "Speech.h"
+#include "speech/Speech.h"
 #include "panels/FrameVoce.h"
 
 #include <QCheckBox>

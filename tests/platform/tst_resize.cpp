@@ -1,6 +1,6 @@
 // The layout scaler: design twips to pixels, tags, lines, recording once.
-#include "clsResize.h"
-#include "LineControl.h"
+#include "platform/clsResize.h"
+#include "platform/LineControl.h"
 #include "OffscreenDisplays.h"
 
 #include <QApplication>

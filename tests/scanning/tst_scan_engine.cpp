@@ -1,7 +1,7 @@
 // The scanning engine: which keys act in which method, on release only, the tick, the
 // timer's interval and switching, and keys taken from whatever widget has the focus.
-#include "ScanEngine.h"
-#include "ScanKeyFilter.h"
+#include "scanning/ScanEngine.h"
+#include "scanning/ScanKeyFilter.h"
 #include "app/Settings.h"
 
 #include <QApplication>

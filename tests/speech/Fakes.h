@@ -1,8 +1,8 @@
 #pragma once
 // The speech engine and the sound player as tests see them: every request written down in order.
 
-#include "SoundPlayer.h"
-#include "SpeechEngine.h"
+#include "speech/SoundPlayer.h"
+#include "speech/SpeechEngine.h"
 
 #include <QStringList>
 

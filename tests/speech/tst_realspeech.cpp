@@ -1,6 +1,6 @@
 // The real speech engine without a working speech-dispatcher: requests return at once, the voice
 // list is empty, nothing crashes, and the engine can be let go.
-#include "QtSpeechEngine.h"
+#include "speech/QtSpeechEngine.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The real player: bad files never stop the program, sounds are decoded once, a new sound cuts
 // the one playing. Playback itself needs an audio device and is skipped where there is none.
-#include "QtSoundPlayer.h"
-#include "WavFile.h"
+#include "speech/QtSoundPlayer.h"
+#include "speech/WavFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Which files the effects and the recorded words ask the player for, and when.
 #include "Fakes.h"
-#include "ProgramFolder.h"
-#include "Settings.h"
-#include "Sounds.h"
+#include "app/ProgramFolder.h"
+#include "app/Settings.h"
+#include "speech/Sounds.h"
 
 #include <QTest>
 

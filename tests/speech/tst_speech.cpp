@@ -1,7 +1,7 @@
 // Colour words as the voice says them, and what the engine is asked to do.
 #include "Fakes.h"
-#include "Settings.h"
-#include "Speech.h"
+#include "app/Settings.h"
+#include "speech/Speech.h"
 
 #include <QTest>
 

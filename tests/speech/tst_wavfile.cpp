@@ -1,5 +1,5 @@
 // Reading wav files the users record with any tool, and the program's own effect sounds.
-#include "WavFile.h"
+#include "speech/WavFile.h"
 
 #include <QFile>
 #include <QTest>

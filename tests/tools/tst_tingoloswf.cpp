@@ -1,5 +1,5 @@
 // The tingolo-swf command-line tool: info as JSON, render like the view, clear failures.
-#include "DrawingView.h"
+#include "drawing/DrawingView.h"
 
 #include <QImage>
 #include <QJsonArray>

@@ -7,8 +7,8 @@
 
 #include "SvgDrawing.h"
 
-#include "swf/Container.h"
-#include "swf/Tags.h"
+#include "drawing/swf/Container.h"
+#include "drawing/swf/Tags.h"
 
 #include <QTransform>
 

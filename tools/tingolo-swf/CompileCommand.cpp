@@ -3,8 +3,8 @@
 // convention writes nothing and says which element is at fault.
 #include "Commands.h"
 
-#include "DrawingCompiler.h"
-#include "SvgReader.h"
+#include "compiler/DrawingCompiler.h"
+#include "compiler/SvgReader.h"
 
 #include <QSaveFile>
 

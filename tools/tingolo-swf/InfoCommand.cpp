@@ -1,8 +1,8 @@
 // info FILE.swf: the header, the region count and the contract objects, as JSON.
 #include "Commands.h"
 
-#include "Drawing.h"
-#include "DrawingProtocol.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

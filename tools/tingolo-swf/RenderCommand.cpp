@@ -2,8 +2,8 @@
 // Draws frame 1 as the drawing view does, after the paints and hides, in the order given.
 #include "Commands.h"
 
-#include "Drawing.h"
-#include "DrawingProtocol.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QImage>
 #include <QPainter>
