@@ -1,10 +1,10 @@
-# The two commands of the README: `make run` and `make test`. Everything else is a helper.
+# The three commands of the README: `make run`, `make test` and `make package`. Everything else is a helper.
 BUILD      ?= build
 BUILD_TYPE ?= Release
 PROGRAM    := $(BUILD)/Tingolo/tingolo
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test package bench fuzz clean
 
 all: build
 
@@ -22,6 +22,9 @@ run: build
 
 test: build
 	@bash scripts/run-tests.sh $(BUILD) --output-on-failure --parallel 2 --timeout 300
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: configure
 	@cmake --build $(BUILD) --parallel --target benchmarks

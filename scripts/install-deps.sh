@@ -16,6 +16,8 @@ packages=(
   xvfb xauth cups printer-driver-cups-pdf poppler-utils python3 python3-yaswfp sox
   # sound: a private null audio sink gives the sound tests a device (scripts/run-tests.sh)
   pulseaudio pulseaudio-utils
+  # package: the Debian package, its checkers, and a screenshot of the installed program
+  dpkg-dev lintian desktop-file-utils appstream x11-apps x11-utils netpbm
 )
 
 missing=()

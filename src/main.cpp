@@ -1,6 +1,8 @@
 // The program: start-up, then the window system drives everything.
 #include "Pictures.h"
+#include "app/Catalogue.h"
 #include "app/Main.h"
+#include "app/ProgramFolder.h"
 #include "app/Screens.h"
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"
@@ -10,10 +12,26 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+
+namespace {
+// "tingolo --disegni": the drawings the chooser would show, to check an installation.
+int printDrawings()
+{
+    std::printf("%s/swf\n", qPrintable(programFolder()));
+    ElencaDisegni();
+    for (int i = 0; i < DrawingCount; ++i)
+        std::printf("%s\n", qPrintable(DrawingFiles[size_t(i)]));
+    return 0;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tingolo"));
+    if (app.arguments().contains(QStringLiteral("--disegni")))
+        return printDrawings();
     // Every word the program shows is Italian, Qt's own dialogs included.
     QTranslator qtItalian;
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
