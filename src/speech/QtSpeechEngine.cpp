@@ -6,6 +6,18 @@
 #include <algorithm>
 #include <chrono>
 
+namespace {
+// The system's speech service, through Qt's plugin for it.
+QString systemSpeechEngine()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("sapi");
+#else
+    return QStringLiteral("speechd");
+#endif
+}
+} // namespace
+
 double rateForSpeed(int speed)
 {
     constexpr int Slowest = 70, Normal = 135, Fastest = 200;
@@ -38,7 +50,7 @@ public:
     void connectEngine()
     {
         // Blocks this thread only: speech-dispatcher may be started now, or hang.
-        auto *tts = new QTextToSpeech(QStringLiteral("speechd"), this);
+        auto *tts = new QTextToSpeech(systemSpeechEngine(), this);
         QList<VoiceEntry> all;
         if (tts->state() == QTextToSpeech::Error) {
             delete tts;
