@@ -1,5 +1,6 @@
 // The program: start-up, then the window system drives everything.
 #include "Pictures.h"
+#include "app/DisplayCheck.h"
 #include "app/Main.h"
 #include "app/Screens.h"
 #include "app/SingleInstance.h"
@@ -10,9 +11,13 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <optional>
+
 int main(int argc, char **argv)
 {
+    std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
+    displayCheck.reset();
     app.setApplicationName(QStringLiteral("Tingolo"));
     // Every word the program shows is Italian, Qt's own dialogs included.
     QTranslator qtItalian;
