@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"
 #include "colouring/FormColora.h"
+#include "speech/SpeechEnvironment.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    useLocaleTheSpeechServerAccepts(); // before any thread reads the environment
     std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
     displayCheck.reset();

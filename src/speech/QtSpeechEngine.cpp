@@ -55,6 +55,8 @@ public:
             tts_->setLocale(initial);
         }
         offered_ = offeredVoices(all);
+        if (offered_.isEmpty()) // the program stays silent: say why, once, for whoever looks
+            qWarning("Tingolo: no voice: the speech server (speech-dispatcher) gave none or could not be reached");
         const std::lock_guard lock(shared_->mutex);
         shared_->voices = offered_;
         shared_->finished = true;
