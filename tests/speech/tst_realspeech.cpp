@@ -2,6 +2,7 @@
 // list is empty, nothing crashes, and the engine can be let go.
 #include "speech/QtSpeechEngine.h"
 #include "speech/SpeechEnvironment.h"
+#include "speech/SpeechServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +14,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <optional>
 #include <locale.h>
 
@@ -41,6 +41,16 @@ struct SavedEnvironment {
             v ? qputenv(n, *v) : qunsetenv(n);
     }
 };
+
+// Neither gone nor a zombie that nobody reaps.
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
 
 void set(const char *name, const QByteArray &value)
 {
@@ -147,15 +157,21 @@ private slots:
         qunsetenv("LC_ALL");
         qputenv("LANG", "fr_CA.UTF-8");
         useLocaleTheSpeechServerAccepts();
+        QtSpeechEngine engine;
+        // A first start lists some 13 000 voices: seconds on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.voiceCount() > 0, 60000);
+        const qint64 server = speechServerPid();
+        QVERIFY(server > 0);
         {
-            QtSpeechEngine engine;
-            // A first start lists some 13 000 voices: seconds on a busy machine.
-            QTRY_VERIFY_WITH_TIMEOUT(engine.voiceCount() > 0, 60000);
+            // A client that found the server running has none of its own to end.
+            QtSpeechEngine other;
+            QTRY_VERIFY_WITH_TIMEOUT(other.voiceCount() > 0, 60000);
+            other.endServerWeStarted();
+            QVERIFY(running(server));
         }
-        // The server this test started ends with it.
-        QFile pid(runtime + QStringLiteral("/speech-dispatcher/pid/speech-dispatcher.pid"));
-        if (pid.open(QIODevice::ReadOnly))
-            ::kill(pid_t(pid.readAll().trimmed().toInt()), SIGTERM);
+        // The server our connection started ends when we do, even one stuck in its shutdown.
+        engine.endServerWeStarted();
+        QTRY_VERIFY_WITH_TIMEOUT(!running(server), 5000);
     }
 
     void noServer()
