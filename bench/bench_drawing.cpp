@@ -4,6 +4,7 @@
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
+#include "drawing/swf/Writer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,6 +55,43 @@ void BM_Load100KB(benchmark::State &state)
     state.counters["edges"] = double(d.movie()->edgeCount());
 }
 BENCHMARK(BM_Load100KB)->Unit(benchmark::kMillisecond);
+
+// About 60 KB of zlib that unpacks to 64 MB: one background colour, then 30 million empty
+// frames. Only the first frame is kept: goal under 1 s and memory a small multiple of 64 MB.
+const QByteArray &frameBomb()
+{
+    static const QByteArray data = [] {
+        swf::Header h;
+        h.version = 8;
+        h.stage = {swf::Twips(0), swf::Twips(8000), swf::Twips(0), swf::Twips(6000)};
+        swf::Bytes plain = swf::writeSwf(h, {{swf::SetBackgroundColor{{255, 255, 255, 255}}}});
+        plain.resize(plain.size() - 2); // End goes after the frames
+        QByteArray body(reinterpret_cast<const char *>(plain.data()) + 8, qsizetype(plain.size() - 8));
+        const qsizetype frames = ((64 << 20) - 8 - body.size() - 2) / 2;
+        body.reserve(body.size() + 2 * frames + 2);
+        for (qsizetype i = 0; i < frames; ++i)
+            body.append("\x40\x00", 2);
+        body.append("\0\0", 2);
+        const quint32 length = quint32(body.size() + 8);
+        QByteArray file("CWS\x08", 4);
+        for (int i = 0; i < 4; ++i)
+            file.append(char(length >> (8 * i)));
+        return file + qCompress(body, 9).mid(4); // qCompress puts the length first
+    }();
+    return data;
+}
+
+void BM_LoadFrameBomb(benchmark::State &state)
+{
+    const QByteArray &data = frameBomb();
+    for (auto _ : state) {
+        Drawing d;
+        benchmark::DoNotOptimize(d.loadData(data));
+    }
+    state.counters["file_KB"] = data.size() / 1024.0;
+    state.counters["rss_MB"] = residentMb();
+}
+BENCHMARK(BM_LoadFrameBomb)->Unit(benchmark::kMillisecond);
 
 // As on the colouring screen: contours hidden, every interior painted.
 void BM_FullRepaint50Regions1080p(benchmark::State &state)

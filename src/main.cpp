@@ -1,18 +1,21 @@
 // The program: start-up, then the window system drives everything.
 #include "Pictures.h"
 #include "app/Catalogue.h"
+#include "app/DisplayCheck.h"
 #include "app/Main.h"
 #include "app/ProgramFolder.h"
 #include "app/Screens.h"
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"
 #include "colouring/FormColora.h"
+#include "speech/SpeechEnvironment.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 // "tingolo --disegni": the drawings the chooser would show, to check an installation.
@@ -28,7 +31,10 @@ int printDrawings()
 
 int main(int argc, char **argv)
 {
+    useLocaleTheSpeechServerAccepts(); // before any thread reads the environment
+    std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
+    displayCheck.reset();
     app.setApplicationName(QStringLiteral("Tingolo"));
     if (app.arguments().contains(QStringLiteral("--disegni")))
         return printDrawings();

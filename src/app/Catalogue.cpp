@@ -1,9 +1,7 @@
 #include "Catalogue.h"
 
 #include "ProgramFolder.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "platform/FileAccess.h"
 
 #include <algorithm>
 
@@ -21,11 +19,9 @@ void ElencaDisegni()
     for (QString &name : DrawingFiles)
         name.clear();
 
-    const QDir dir(programFolder() + QStringLiteral("/swf"));
-    if (!dir.exists())
-        return;
-    // Folders whose name matches are listed too; hidden entries never are.
-    QStringList names = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Folders whose name matches are listed too; hidden entries and anything that is neither
+    // a file nor a folder (a FIFO, a device) never are.
+    QStringList names = listFolder(programFolder() + QStringLiteral("/swf"));
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString &n) {
                                    return !n.endsWith(QStringLiteral(".swf"), Qt::CaseInsensitive);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -17,6 +18,13 @@ SettingsRecord Settings;
 QString SettingsFilePath;
 
 namespace {
+
+// Whether the last load read the record from SettingsFilePath itself, links followed.
+bool &loadedFromFile()
+{
+    static bool loaded = false;
+    return loaded;
+}
 
 QString &rootOverride()
 {
@@ -180,20 +188,45 @@ QByteArray settingsFileBytes(const SettingsRecord &s)
     return out;
 }
 
-// Write to a new file, then replace: a failed save leaves the old file whole.
+// Write to a new file, then replace: a failed save leaves the old file whole. The data is
+// buffered, so a full disk shows only at the flush: it is checked before the replacement.
 SaveResult writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile f(path);
+    auto failed = [&] {
+        const QString err = path + QStringLiteral(": ") + f.errorString();
+        f.cancelWriting();
+        return SaveResult{false, err};
+    };
     if (!f.open(QIODevice::WriteOnly))
         return {false, path + QStringLiteral(": ") + f.errorString()};
-    if (f.write(bytes) != bytes.size()) {
-        const QString err = f.errorString();
-        f.cancelWriting();
-        return {false, path + QStringLiteral(": ") + err};
-    }
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return failed();
     if (!f.commit())
         return {false, path + QStringLiteral(": ") + f.errorString()};
     return {};
+}
+
+// A save killed half-way leaves its temporary copy ("tingolo.ini.XXXXXX") beside the file.
+void removeStrayCopies(const QString &path)
+{
+    const QFileInfo file(path);
+    const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(file.fileName())
+                                  + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir dir = file.absoluteDir();
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.isSymLink() && entry.isFile() && ours.match(entry.fileName()).hasMatch())
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+// Loading refused what a link points at: the save must not write into that file (it may be
+// anybody's), so the link itself gives way to a plain file.
+bool dropLinkNotOurs(const QString &path, bool linkLoaded)
+{
+    if (!QFileInfo(path).isSymLink() || linkLoaded)
+        return true;
+    return QFile::remove(path);
 }
 
 QByteArray readmeBytes()
@@ -258,6 +291,7 @@ void ImpostazioniPredefinite()
 
 void CaricaImpostazioni()
 {
+    loadedFromFile() = false;
     if (!EsisteFile(SettingsFilePath)) {
         ImpostazioniPredefinite();
         return;
@@ -265,14 +299,19 @@ void CaricaImpostazioni()
     // Read into a copy: a file that fails half-way must leave nothing of itself behind.
     SettingsRecord loaded = Settings;
     const auto lines = readLines(SettingsFilePath);
-    if (lines && fillFromLines(*lines, loaded))
+    if (lines && fillFromLines(*lines, loaded)) {
         Settings = loaded;
+        loadedFromFile() = true;
+    }
     else
         ImpostazioniPredefinite();
 }
 
 SaveResult SalvaImpostazioni()
 {
+    // A new account may not have its configuration folder yet.
+    if (!EsisteCartella(settingsRoot()) && !QDir().mkpath(settingsRoot()))
+        return {false, settingsRoot()};
     if (!EsisteCartella(makerSettingsFolder())) {
         if (auto r = CreaCartella(makerSettingsFolder()); !r.ok)
             return r;
@@ -281,6 +320,9 @@ SaveResult SalvaImpostazioni()
         if (auto r = CreaCartella(programSettingsFolder()); !r.ok)
             return r;
     }
+    removeStrayCopies(SettingsFilePath);
+    if (!dropLinkNotOurs(SettingsFilePath, loadedFromFile()))
+        return {false, SettingsFilePath};
     return writeWhole(SettingsFilePath, settingsFileBytes(Settings));
 }
 

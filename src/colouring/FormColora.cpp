@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -127,6 +128,7 @@ void FormColora::buildControls()
     Shape1 = new QFrame(FrameTavolozza);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape1->installEventFilter(this);
     setDesign(Shape1, toQRect(cell0), LaidOutByBar);
     Shape1->hide();
 
@@ -225,6 +227,10 @@ bool FormColora::aspetta(double seconds)
 bool FormColora::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == Shape1 || std::find(LabelColori.begin(), LabelColori.end(), watched) != LabelColori.end())
+            paintSwatchEdge(static_cast<QWidget *>(watched));
+        break;
     case QEvent::Resize:
         if (watched == Client)
             Form_Resize();

@@ -141,6 +141,8 @@ private:
     void buildMenuPanel();
     void buildPanels();
     QLabel *newCell();
+    // The grey edge of a colour cell, or inside the highlight's border on Shape1.
+    void paintSwatchEdge(QWidget *w);
     void comandoMenu(int index);
     void ImpostaAnteprimaSchema(); // the colours panel's sample of the scheme
     void salvaPaginaPdf();

@@ -13,9 +13,14 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+const QColor SwatchEdgeGrey(128, 128, 128);
+} // namespace
 
 QLabel *FormColora::newCell()
 {
@@ -26,6 +31,20 @@ QLabel *FormColora::newCell()
     cell->setCursor(model->cursor());
     cell->installEventFilter(this);
     return cell;
+}
+
+void FormColora::paintSwatchEdge(QWidget *w)
+{
+    // Painted before the widget's own paint: the highlight's border then goes outside the
+    // edge it frames, and a cell has nothing of its own to cover it.
+    const int p = clampedBarPosition(Settings.PaletteBarPosition);
+    const double scale = FrameTavolozza->width() * double(TwipsPerPixel) / LayoutRectangles[2 * p + 1].width;
+    const int e = swatchEdge(scale);
+    const int inset = w == Shape1 ? highlightBorder(w->width()) : 0;
+    const QRect outer = w->rect().adjusted(inset, inset, -inset, -inset);
+    QPainter painter(w);
+    painter.setClipRegion(QRegion(outer).subtracted(QRegion(outer.adjusted(e, e, -e, -e))));
+    painter.fillRect(outer, SwatchEdgeGrey);
 }
 
 void FormColora::ImpostaColori()
@@ -79,7 +98,7 @@ void FormColora::SistemaShape()
         dropScanPosition();
     SuonoBip();
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: %1px solid %2; background: transparent; }")
-                              .arg(std::max(3, LabelColori[ScanIndex]->width() / 12))
+                              .arg(highlightBorder(LabelColori[ScanIndex]->width()))
                               .arg(colourFromNumber(Settings.ScanColor).name()));
     Shape1->setGeometry(LabelColori[ScanIndex]->geometry());
     Shape1->raise();

@@ -27,6 +27,10 @@ TwipsRect paletteCell(int barPosition, double barWidth, double barHeight, int ce
     return r;
 }
 
+int highlightBorder(int cellWidth) { return std::max(3, cellWidth / 12); }
+
+int swatchEdge(double layoutScale) { return std::max(2, roundHalfEven(2 * layoutScale)); }
+
 int clampedColorCount(int colorCount) { return std::clamp(colorCount, MinColorCount, MaxColorCount); }
 
 int clampedBarPosition(int barPosition) { return std::clamp(barPosition, 0, 3); }

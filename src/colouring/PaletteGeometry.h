@@ -36,6 +36,13 @@ int roundHalfEven(double x);
 // 2n + 1 equal units: cells on the odd units, gaps on the even ones.
 TwipsRect paletteCell(int barPosition, double barWidth, double barHeight, int cellCount, int i);
 
+// The scanning highlight's border on a cell `cellWidth` pixels wide.
+int highlightBorder(int cellWidth);
+
+// The neutral edge round every colour cell, so that a colour like the bar's own still shows
+// as a cell: 2 pixels at the design size, more on a larger screen.
+int swatchEdge(double layoutScale);
+
 // Bounds an edited settings value to what the screen can show.
 int clampedColorCount(int colorCount);
 int clampedBarPosition(int barPosition);

@@ -2,8 +2,8 @@
 
 #include "HitTest.h"
 #include "Renderer.h"
+#include "platform/FileAccess.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <utility>
@@ -39,23 +39,17 @@ void Drawing::clear()
 bool Drawing::load(const QString &path)
 {
     clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_problem = QStringLiteral("cannot open the file");
-        return false;
-    }
-    if (file.size() > maxFileBytes) {
-        m_problem = QStringLiteral("file larger than 64 MB");
-        return false;
-    }
-    return loadData(file.readAll());
+    const auto data = readRegularFile(path, maxFileBytes, &m_problem);
+    return data && loadData(*data);
 }
 
 bool Drawing::loadData(const QByteArray &data)
 {
     clear();
     const auto bytes = std::span(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-    const swf::SwfFile file = swf::readSwf(bytes);
+    swf::Limits limits;
+    limits.firstFrameOnly = true; // later frames are never shown
+    const swf::SwfFile file = swf::readSwf(bytes, limits);
     if (file.error)
         m_problem = QString::fromStdString(file.error->describe());
     if (!file.readable())

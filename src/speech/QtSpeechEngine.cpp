@@ -1,10 +1,14 @@
 #include "QtSpeechEngine.h"
 
+#include "SpeechServer.h"
+#include "app/ExitSequence.h"
+
 #include <QCoreApplication>
 #include <QTextToSpeech>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 // The system's speech service, through Qt's plugin for it.
@@ -49,6 +53,8 @@ public:
 
     void connectEngine()
     {
+        // A server named by SPEECHD_ADDRESS is the user's own: never ours to end.
+        const bool startsHere = qEnvironmentVariableIsEmpty("SPEECHD_ADDRESS") && !speechServerAnswers();
         // Blocks this thread only: speech-dispatcher may be started now, or hang.
         auto *tts = new QTextToSpeech(systemSpeechEngine(), this);
         QList<VoiceEntry> all;
@@ -67,6 +73,12 @@ public:
             tts_->setLocale(initial);
         }
         offered_ = offeredVoices(all);
+        if (tts_ && startsHere) {
+            const std::lock_guard lock(shared_->mutex);
+            shared_->startedServer = speechServerPid();
+        }
+        if (offered_.isEmpty()) // the program stays silent: say why, once, for whoever looks
+            qWarning("Tingolo: no voice: the speech server (speech-dispatcher) gave none or could not be reached");
         const std::lock_guard lock(shared_->mutex);
         shared_->voices = offered_;
         shared_->finished = true;
@@ -116,10 +128,25 @@ QtSpeechEngine::~QtSpeechEngine()
         delete thread_;
 }
 
+void QtSpeechEngine::endServerWeStarted(Shared &shared)
+{
+    qint64 pid = 0;
+    {
+        const std::lock_guard lock(shared.mutex);
+        pid = std::exchange(shared.startedServer, 0);
+    }
+    endSpeechServer(pid);
+}
+
 void QtSpeechEngine::start()
 {
     if (thread_)
         return;
+    // The exit command ends the process at once; the window system's way ends the event loop.
+    addExitRelease([shared = shared_] { endServerWeStarted(*shared); });
+    if (QCoreApplication::instance())
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [shared = shared_] { endServerWeStarted(*shared); });
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("speech"));
     worker_ = new Worker(shared_);

@@ -54,7 +54,11 @@ public:
         std::condition_variable changed;
         bool finished = false; // connecting ended, well or not
         QList<VoiceEntry> voices;
+        qint64 startedServer = 0; // the server our connection started, to end when we end
     };
+    // Ends the server this engine's connection started, if any; the program calls it as it ends.
+    static void endServerWeStarted(Shared &shared);
+    void endServerWeStarted() { endServerWeStarted(*shared_); }
 
 private:
     class Worker;

@@ -1,11 +1,16 @@
 // The drawing catalogue: what the swf folder beside the program yields.
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"
+#include "platform/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestCatalogue : public QObject {
     Q_OBJECT
@@ -98,6 +103,36 @@ private slots:
         QVERIFY(DrawingCount == 0 || (DrawingCount == 1 && DrawingFiles[0] == QStringLiteral("a.swf")));
         QFile::setPermissions(m_dir.filePath(QStringLiteral("swf")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // Qt's listing drops such names; the catalogue keeps them under names that open the file.
+    void nameThatIsNotUtf8IsListed()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("swf"));
+        touch(QStringLiteral("casa.swf"));
+        const QByteArray latin1 = QFile::encodeName(m_dir.filePath(QStringLiteral("swf/"))) + "perch\xe8.swf";
+        const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        ElencaDisegni();
+        QCOMPARE(DrawingCount, int16_t(2));
+        QCOMPARE(DrawingFiles[0], QStringLiteral("casa.swf"));
+        QCOMPARE(displayFileName(DrawingFiles[1]), QStringLiteral("perchè.swf"));
+        QCOMPARE(nativeFileName(drawingPath(DrawingFiles[1])), latin1);
+        ::unlink(latin1.constData()); // Qt's own removal cannot see the name
+    }
+
+    // A FIFO or an endless device behind a *.swf link is no drawing: not even listed.
+    void linksToWhatIsNotAFileAreLeftOut()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("swf"));
+        touch(QStringLiteral("vero.swf"));
+        QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("tubo"))).constData(), 0644) == 0);
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("tubo")), m_dir.filePath(QStringLiteral("swf/tubo.swf"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_dir.filePath(QStringLiteral("swf/zero.swf"))));
+        ElencaDisegni();
+        QCOMPARE(DrawingCount, int16_t(1));
+        QCOMPARE(DrawingFiles[0], QStringLiteral("vero.swf"));
     }
 
     void drawingPathIsBesideTheProgram()

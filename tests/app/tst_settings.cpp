@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -325,6 +326,131 @@ private slots:
         QVERIFY(!SalvaImpostazioni().ok);
         SettingsFilePath = good;
         QCOMPARE(readAll(SettingsFilePath), before);
+    }
+
+    // A new account: the configuration folder itself, or more of the path, is not there yet.
+    void firstSaveMakesTheWholePath_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::newRow("configuration folder missing") << "config";
+        QTest::newRow("two levels missing") << "home/.config";
+    }
+
+    void firstSaveMakesTheWholePath()
+    {
+        QFETCH(QString, root);
+        setSettingsRoot(QDir(m_root.path()).filePath(root));
+        SettingsFilePath = defaultSettingsFilePath();
+        ImpostazioniPredefinite();
+        const SaveResult r = SalvaImpostazioni();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-tingolo.ini")));
+        QCOMPARE(readAll(readmeFilePath()), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-leggimi.txt")));
+    }
+
+    // A real full file system: the buffered data fails only when flushed, and the save must
+    // then keep what was there (a good file, or no file at all).
+    void fullDiskKeepsWhatWasThere_data()
+    {
+        QTest::addColumn<bool>("oldFile");
+        QTest::newRow("a good file") << true;
+        QTest::newRow("no file yet") << false;
+    }
+
+    void fullDiskKeepsWhatWasThere()
+    {
+        QFETCH(bool, oldFile);
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        const QString disk = QDir(m_root.path()).filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(disk));
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", disk}) != 0)
+            QSKIP("no tmpfs can be mounted here");
+        struct Unmount {
+            QString at;
+            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {at}); }
+        } unmount{disk};
+        setSettingsRoot(disk);
+        SettingsFilePath = defaultSettingsFilePath();
+        ImpostazioniPredefinite();
+        QVERIFY(SalvaImpostazioni().ok);
+        if (!oldFile)
+            QVERIFY(QFile::remove(SettingsFilePath));
+        const QByteArray before = readAll(SettingsFilePath);
+
+        QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        filler.close();
+
+        Settings.ColorCount = 3;
+        const SaveResult r = SalvaImpostazioni();
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.contains(QStringLiteral("tingolo.ini")));
+        QCOMPARE(QFileInfo::exists(SettingsFilePath), oldFile);
+        QCOMPARE(readAll(SettingsFilePath), before);
+        QCOMPARE(QDir(programSettingsFolder()).entryList(QDir::Files | QDir::Hidden).size(), oldFile ? 1 : 0);
+    }
+
+    // Leftovers of a save that was killed go at the next save; look-alikes that are not ours stay.
+    void strayCopiesOfASaveAreRemoved()
+    {
+        QDir().mkpath(programSettingsFolder());
+        const QDir dir(programSettingsFolder());
+        const QStringList stray{"tingolo.ini.aB3xYz", "tingolo.ini.Q9q9Q9"};
+        const QStringList kept{"tingolo.ini.bak", "tingolo.ini.toolong7", "altro.ini.aB3xYz"};
+        for (const QString &name : stray + kept)
+            writeAll(dir.filePath(name), "half");
+        QVERIFY(QFile::link(dir.filePath("tingolo.ini.bak"), dir.filePath("tingolo.ini.L1nk00")));
+        ImpostazioniPredefinite();
+        QVERIFY(SalvaImpostazioni().ok);
+        QStringList expected = kept + QStringList{"tingolo.ini", "tingolo.ini.L1nk00"};
+        expected.sort();
+        QCOMPARE(dir.entryList(QDir::Files | QDir::System, QDir::Name), expected);
+    }
+
+    // The settings file is a link: written through only when what it points at loaded as
+    // settings; otherwise the link is replaced and its target left untouched.
+    void linkedSettingsFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("writtenThrough");
+        QTest::newRow("to a settings file") << "settings" << true;
+        QTest::newRow("to some other file") << "other" << false;
+        QTest::newRow("to nothing") << "missing" << false;
+    }
+
+    void linkedSettingsFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, writtenThrough);
+        QDir().mkpath(programSettingsFolder());
+        const QString targetPath = QDir(m_root.path()).filePath(QStringLiteral("target.txt"));
+        QByteArray targetBytes = "root:x:0:0:root:/root:/bin/bash\n";
+        if (target == "settings") {
+            QList<QByteArray> lines = defaultLines();
+            lines[0] = " 12 ";
+            targetBytes = joinLines(lines);
+        }
+        if (target != "missing")
+            writeAll(targetPath, targetBytes);
+        QVERIFY(QFile::link(targetPath, SettingsFilePath));
+
+        CaricaImpostazioni();
+        QCOMPARE(Settings.ColorCount, int16_t(writtenThrough ? 12 : 6));
+        Settings.ColorCount = 9;
+        QVERIFY(SalvaImpostazioni().ok);
+
+        QCOMPARE(QFileInfo(SettingsFilePath).isSymLink(), writtenThrough);
+        QCOMPARE(QFileInfo::exists(targetPath), target != "missing");
+        if (writtenThrough) {
+            QVERIFY(readAll(targetPath).startsWith(" 9 \r\n"));
+        } else {
+            QCOMPARE(readAll(targetPath), target == "missing" ? QByteArray() : targetBytes);
+            QVERIFY(readAll(SettingsFilePath).startsWith(" 9 \r\n"));
+        }
     }
 
     void existenceChecks_data()

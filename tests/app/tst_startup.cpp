@@ -1,6 +1,7 @@
 // Start-up, the single running copy, Attendi and the exit sequence.
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
+#include "app/DisplayCheck.h"
 #include "app/ExitSequence.h"
 #include "app/Main.h"
 #include "app/ProgramFolder.h"
@@ -144,6 +145,35 @@ private slots:
         QCOMPARE(m_dialogs.messages.size(), 1);
         QVERIFY(m_dialogs.messages[0].text.contains(QStringLiteral("ImpostazioniProgrammiVelmora")));
         QVERIFY(m_dialogs.messages[0].text.startsWith(QStringLiteral("Non è stato possibile salvare")));
+    }
+
+    // Without a display Qt prints English lines and aborts: one Italian line and status 1.
+    void noDisplayEndsWithOneItalianLine_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no DISPLAY at all") << QString();
+        QTest::newRow("DISPLAY names no server") << ":97";
+    }
+
+    void noDisplayEndsWithOneItalianLine()
+    {
+        QFETCH(QString, display);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DISPLAY");
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PROGRAM_EXE), {});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(NoDisplayMessage) + QLatin1Char('\n'));
+        QVERIFY(!QFileInfo::exists(makerSettingsFolder()));
     }
 
     // The real program: its lock keeps a second copy out while it runs and is gone once it is

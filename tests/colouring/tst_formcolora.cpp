@@ -10,6 +10,7 @@
 #include "platform/clsResize.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -458,6 +459,49 @@ private slots:
         form->SistemaShape();
         QVERIFY(!form->Shape1->isVisible());
         QVERIFY(fx.heard().isEmpty()); // no step sound with the mouse
+    }
+
+    // On the screen, along the middle of a cell from the bar beside it inwards: the bar, the
+    // highlight when there is one, the grey edge, then the colour. Black shows on the black bar.
+    void everyCellShowsAnEdgeInsideTheHighlight_data()
+    {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<bool>("highlighted");
+        QTest::addColumn<QStringList>("runs");
+        QTest::newRow("black") << 5 << false << QStringList{"#000000", "#808080", "#000000"};
+        QTest::newRow("red") << 0 << false << QStringList{"#000000", "#808080", "#ff0000"};
+        QTest::newRow("white") << 6 << false << QStringList{"#000000", "#808080", "#ffffff"};
+        QTest::newRow("black highlighted") << 5 << true << QStringList{"#000000", "#00ff00", "#808080", "#000000"};
+        QTest::newRow("yellow highlighted") << 1 << true << QStringList{"#000000", "#00ff00", "#808080", "#ffff00"};
+    }
+
+    void everyCellShowsAnEdgeInsideTheHighlight()
+    {
+        QFETCH(int, cell);
+        QFETCH(bool, highlighted);
+        QFETCH(QStringList, runs);
+        Settings.ColorCount = 7;
+        Settings.InputMode = highlighted ? 1 : 0;
+        Settings.ScanColor = 65280; // green
+        QVERIFY(fx.open());
+        form = formColora();
+        form->ScanIndex = int16_t(cell);
+        form->SistemaShape();
+        QApplication::processEvents();
+
+        const QImage shot = form->screen()->grabWindow(0).toImage();
+        QLabel *label = form->LabelColori[size_t(cell)];
+        const QRect r(label->mapToGlobal(QPoint(0, 0)), label->size());
+        QStringList seen;
+        for (int x = r.left() - 3; x <= r.center().x(); ++x) {
+            const QString c = shot.pixelColor(x, r.center().y()).name();
+            if (seen.isEmpty() || seen.last() != c)
+                seen << c;
+        }
+        QCOMPARE(seen, runs);
+        if (cell == 5 && highlighted)
+            shot.save(QDir::temp().filePath(QStringLiteral("tingolo-palette-edges.png")));
+        Settings.InputMode = 0;
     }
 
     void coloracWalksTheRegions_data()

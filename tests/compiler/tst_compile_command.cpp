@@ -34,25 +34,32 @@ class TestCompileCommand : public QObject {
 private slots:
     void writesTheDrawing_data()
     {
+        QTest::addColumn<QString>("svg");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("signature");
-        QTest::newRow("compressed") << QStringList() << QByteArray("CWS");
-        QTest::newRow("uncompressed") << QStringList{QStringLiteral("--uncompressed")} << QByteArray("FWS");
+        QTest::addColumn<QString>("regions");
+        QTest::newRow("compressed") << "good.svg" << QStringList() << QByteArray("CWS") << "6";
+        QTest::newRow("uncompressed") << "good.svg" << QStringList{QStringLiteral("--uncompressed")} << QByteArray("FWS") << "6";
+        // Lines and curves longer than one edge can hold.
+        QTest::newRow("A4 at 300 dpi") << "a4-300dpi.svg" << QStringList() << QByteArray("CWS") << "2";
     }
     void writesTheDrawing()
     {
+        QFETCH(QString, svg);
         QFETCH(QStringList, options);
         QFETCH(QByteArray, signature);
+        QFETCH(QString, regions);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("disegno.swf"));
-        const Run r = compile(QStringList{fixture(QStringLiteral("good.svg")), QStringLiteral("-o"), out} + options);
+        const Run r = compile(QStringList{fixture(svg), QStringLiteral("-o"), out} + options);
         QCOMPARE(r.exitCode, 0);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(4), signature + char(8));
         Drawing drawing;
         QVERIFY(drawing.load(out));
-        QCOMPARE(drawing.variable(QStringLiteral("QuanteIstanze.text")), QStringLiteral("6"));
+        QCOMPARE(drawing.variable(QStringLiteral("QuanteIstanze.text")), regions);
+        QVERIFY(drawing.problem().isEmpty());
     }
 
     void refusesBrokenDrawings_data()

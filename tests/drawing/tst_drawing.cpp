@@ -3,7 +3,13 @@
 
 #include "drawing/DrawingProtocol.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestDrawing : public QObject {
     Q_OBJECT
@@ -202,6 +208,35 @@ private slots:
         Drawing d;
         QVERIFY(!d.load(QStringLiteral("/nonexistent/none.swf")));
         QVERIFY(!d.isLoaded());
+    }
+
+    // Behind a *.swf link: a FIFO would block the open for good, /dev/zero never ends.
+    void linksToWhatIsNotAFileLoadNothingAtOnce_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("/dev/zero") << "/dev/zero";
+        QTest::newRow("/dev/urandom") << "/dev/urandom";
+    }
+
+    void linksToWhatIsNotAFileLoadNothingAtOnce()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("swf"))));
+        if (target == "fifo") {
+            target = dir.filePath(QStringLiteral("tubo"));
+            QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0644) == 0);
+        }
+        const QString link = dir.filePath(QStringLiteral("swf/disegno.swf"));
+        QVERIFY(QFile::link(target, link));
+        QElapsedTimer clock;
+        clock.start();
+        Drawing d;
+        QVERIFY(!d.load(link));
+        QVERIFY(!d.isLoaded());
+        QCOMPARE(d.problem(), QStringLiteral("not a regular file"));
+        QVERIFY(clock.elapsed() < 5000);
     }
 
 private:

@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 #include <lzma.h>
 #include <zlib.h>
 
 Q_DECLARE_METATYPE(swf::Tag)
+Q_DECLARE_METATYPE(swf::Edge)
 
 namespace {
 
@@ -316,6 +319,149 @@ private slots:
         const auto file = swf::readSwf(swf::writeSwf(h, {t}));
         QVERIFY(file.error);
         QCOMPARE(int(file.error->kind), int(swf::Error::Kind::TooDeep));
+    }
+
+    // 64 KB of zlib that unpacks to tens of millions of empty frames: for display only the
+    // first frame is kept, and the rest only counted.
+    void frameBombKeepsOnlyTheFirstFrame()
+    {
+        swf::Header h;
+        h.version = 8;
+        h.stage = {swf::Twips(0), swf::Twips(8000), swf::Twips(0), swf::Twips(6000)};
+        swf::Bytes plain = swf::writeSwf(h, {{swf::SetBackgroundColor{{1, 2, 3, 255}}}});
+        plain.resize(plain.size() - 2); // End goes after the frames
+        const size_t frames = (60u << 20) / 2;
+        plain.reserve(plain.size() + 2 * frames + 2);
+        for (size_t i = 0; i < frames; ++i)
+            plain.insert(plain.end(), {0x40, 0x00}); // ShowFrame
+        plain.insert(plain.end(), {0x00, 0x00});
+        const uint32_t length = uint32_t(plain.size());
+        for (int i = 0; i < 4; ++i)
+            plain[4 + i] = uint8_t(length >> (8 * i));
+        const swf::Bytes file = toZlib(plain);
+        QVERIFY(file.size() < 100u << 10);
+
+        swf::Limits display;
+        display.firstFrameOnly = true;
+        const auto f = swf::readSwf(file, display);
+        QVERIFY2(!f.error, f.error ? f.error->describe().c_str() : "");
+        QCOMPARE(f.tags.size(), size_t(2));
+        QVERIFY(std::holds_alternative<swf::ShowFrame>(f.tags[1].body));
+        QCOMPARE(f.showFrames, frames);
+
+        // Reading everything stops at the tag limit instead of storing them all.
+        const auto all = swf::readSwf(file);
+        QVERIFY(all.error);
+        QCOMPARE(int(all.error->kind), int(swf::Error::Kind::TooLarge));
+        QCOMPARE(all.tags.size(), swf::Limits{}.maxTags);
+    }
+
+    // A sprite's timeline ends at its first frame too; with every frame asked for, all stay.
+    void spriteKeepsItsFirstFrame_data()
+    {
+        QTest::addColumn<bool>("firstFrameOnly");
+        QTest::addColumn<int>("spriteTags");
+        QTest::addColumn<int>("mainTags");
+        QTest::newRow("display") << true << 2 << 2;
+        QTest::newRow("every frame") << false << 6 << 3;
+    }
+
+    void spriteKeepsItsFirstFrame()
+    {
+        QFETCH(bool, firstFrameOnly);
+        QFETCH(int, spriteTags);
+        QFETCH(int, mainTags);
+        swf::DefineSprite sprite;
+        sprite.id = 5;
+        sprite.frameCount = 3;
+        for (int i = 0; i < 3; ++i)
+            sprite.tags.insert(sprite.tags.end(), {{swf::FrameLabel{"f" + std::to_string(i), false}}, {swf::ShowFrame{}}});
+        swf::Header h;
+        h.version = 8;
+        swf::Limits limits;
+        limits.firstFrameOnly = firstFrameOnly;
+        const auto f = swf::readSwf(swf::writeSwf(h, {{sprite}, {swf::ShowFrame{}}, {swf::ShowFrame{}}}), limits);
+        QVERIFY(!f.error);
+        QCOMPARE(int(f.tags.size()), mainTags);
+        QCOMPARE(f.showFrames, size_t(2));
+        QCOMPARE(int(std::get<swf::DefineSprite>(f.tags[0].body).tags.size()), spriteTags);
+    }
+
+    // An edge field holds 17 signed bits (65535 twips, 3277 px): longer edges are written as
+    // several that end exactly where the one did.
+    void longEdgesAreSplit_data()
+    {
+        QTest::addColumn<swf::Edge>("edge");
+        QTest::addColumn<int>("atLeast");
+        QTest::newRow("short line, one edge") << swf::Edge{false, 1000, -65535, 0, 0} << 1;
+        QTest::newRow("horizontal line") << swf::Edge{false, 200000, 0, 0, 0} << 4;
+        QTest::newRow("vertical line") << swf::Edge{false, 0, -65536, 0, 0} << 2;
+        QTest::newRow("diagonal line") << swf::Edge{false, 150001, -70001, 0, 0} << 3;
+        QTest::newRow("curve") << swf::Edge{true, 100000, 50000, 100000, -50000} << 2;
+        QTest::newRow("curve with a far control point") << swf::Edge{true, 300000, -7, -299999, 11} << 4;
+    }
+
+    void longEdgesAreSplit()
+    {
+        QFETCH(swf::Edge, edge);
+        QFETCH(int, atLeast);
+        swf::Shape s;
+        s.id = 1;
+        s.version = 3;
+        s.styles.lines.push_back({swf::Twips(20), {0, 0, 0, 255}});
+        swf::StyleChange c;
+        c.moveTo = std::pair{-100000, 100000};
+        c.line = 1;
+        s.records = {c, edge};
+        swf::Header h;
+        h.version = 8;
+        swf::Error error;
+        const swf::Bytes file = swf::writeSwf(h, {{swf::DefineShape{s}}}, &error);
+        QVERIFY2(!file.empty(), error.describe().c_str());
+        const auto back = swf::readSwf(file);
+        QVERIFY(!back.error);
+        const auto &records = std::get<swf::DefineShape>(back.tags.at(0).body).shape.records;
+        QVERIFY(int(records.size()) - 1 >= atLeast);
+        int64_t x = 0, y = 0;
+        for (size_t i = 1; i < records.size(); ++i) {
+            const auto &e = std::get<swf::Edge>(records[i]);
+            QCOMPARE(e.curved, edge.curved);
+            for (int32_t v : {e.dx, e.dy, e.ax, e.ay})
+                QVERIFY(v >= -65536 && v <= 65535);
+            x += int64_t(e.dx) + e.ax;
+            y += int64_t(e.dy) + e.ay;
+        }
+        QCOMPARE(x, int64_t(edge.dx) + edge.ax);
+        QCOMPARE(y, int64_t(edge.dy) + edge.ay);
+    }
+
+    // What the format cannot hold comes back as the reader's error type; nothing is thrown.
+    void unwritableValuesAreErrors_data()
+    {
+        QTest::addColumn<int>("fills");
+        QTest::addColumn<int32_t>("moveTo");
+        QTest::newRow("more fill styles than a shape holds") << 40000 << 0;
+        QTest::newRow("a point beyond 31 bits") << 1 << std::numeric_limits<int32_t>::min();
+    }
+
+    void unwritableValuesAreErrors()
+    {
+        QFETCH(int, fills);
+        QFETCH(int32_t, moveTo);
+        swf::Shape s;
+        s.id = 1;
+        s.version = 3;
+        s.styles.fills.assign(size_t(fills), swf::FillStyle{});
+        swf::StyleChange c;
+        c.moveTo = std::pair{moveTo, 0};
+        s.records = {c};
+        swf::Header h;
+        h.version = 8;
+        swf::Error error;
+        QVERIFY(swf::writeSwf(h, {{swf::DefineShape{s}}}, &error).empty());
+        QCOMPARE(int(error.kind), int(swf::Error::Kind::TooLarge));
+        QVERIFY(!swf::writeTag({swf::DefineShape{s}}, 8, &error));
+        QVERIFY(!error.message.empty());
     }
 
     void hugeCountsAreRefused()

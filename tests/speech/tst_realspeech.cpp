@@ -1,13 +1,66 @@
 // The real speech engine without a working speech-dispatcher: requests return at once, the voice
 // list is empty, nothing crashes, and the engine can be let go.
 #include "speech/QtSpeechEngine.h"
+#include "speech/SpeechEnvironment.h"
+#include "speech/SpeechServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <optional>
+#include <locale.h>
+
+namespace {
+
+bool generated(const char *name)
+{
+    const locale_t l = ::newlocale(LC_ALL_MASK, name, locale_t(nullptr));
+    if (l)
+        ::freelocale(l);
+    return l != locale_t(nullptr);
+}
+
+// The variables a test changes, given back as they were.
+struct SavedEnvironment {
+    QList<std::pair<const char *, std::optional<QByteArray>>> saved;
+    explicit SavedEnvironment(std::initializer_list<const char *> names)
+    {
+        for (const char *n : names)
+            saved.append({n, qEnvironmentVariableIsSet(n) ? std::optional(qgetenv(n)) : std::nullopt});
+    }
+    ~SavedEnvironment()
+    {
+        for (const auto &[n, v] : saved)
+            v ? qputenv(n, *v) : qunsetenv(n);
+    }
+};
+
+// Neither gone nor a zombie that nobody reaps.
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+void set(const char *name, const QByteArray &value)
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+} // namespace
 
 class TestRealSpeech : public QObject {
     Q_OBJECT
@@ -63,13 +116,72 @@ private slots:
         QCOMPARE(names, QStringList({"Italian", "Italian+Marco", "English", "French"}));
     }
 
+    void localeFallback_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("generated locale") << QByteArray("C.UTF-8") << QByteArray() << false;
+        QTest::newRow("LANG not generated") << QByteArray("fr_CA.UTF-8") << QByteArray() << true;
+        QTest::newRow("LC_ALL not generated") << QByteArray("C.UTF-8") << QByteArray("de_AT.UTF-8") << true;
+    }
+
+    void localeFallback()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, lcAll);
+        QFETCH(bool, changed);
+        if (generated("fr_CA.UTF-8") || generated("de_AT.UTF-8"))
+            QSKIP("this machine has generated the locales the test needs missing");
+        const SavedEnvironment saved{"LANG", "LC_ALL"};
+        set("LANG", lang);
+        set("LC_ALL", lcAll);
+        QCOMPARE(useLocaleTheSpeechServerAccepts(), changed);
+        QCOMPARE(qgetenv("LC_ALL"), changed ? QByteArray("C.UTF-8") : lcAll);
+    }
+
+    // With a locale the machine has not generated, the server the client library starts
+    // refused to run and the program was silent. Now the voices come.
+    void voicesWhateverTheLocale()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/speech-dispatcher")))
+            QSKIP("speech-dispatcher is not installed");
+        if (generated("fr_CA.UTF-8"))
+            QSKIP("this machine has generated fr_CA.UTF-8");
+        const SavedEnvironment saved{"LANG", "LC_ALL", "XDG_RUNTIME_DIR", "SPEECHD_ADDRESS"};
+        const QString runtime = dir.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        qunsetenv("SPEECHD_ADDRESS");
+        qunsetenv("LC_ALL");
+        qputenv("LANG", "fr_CA.UTF-8");
+        useLocaleTheSpeechServerAccepts();
+        QtSpeechEngine engine;
+        // A first start lists some 13 000 voices: seconds on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.voiceCount() > 0, 60000);
+        const qint64 server = speechServerPid();
+        QVERIFY(server > 0);
+        {
+            // A client that found the server running has none of its own to end.
+            QtSpeechEngine other;
+            QTRY_VERIFY_WITH_TIMEOUT(other.voiceCount() > 0, 60000);
+            other.endServerWeStarted();
+            QVERIFY(running(server));
+        }
+        // The server our connection started ends when we do, even one stuck in its shutdown.
+        engine.endServerWeStarted();
+        QTRY_VERIFY_WITH_TIMEOUT(!running(server), 5000);
+    }
+
     void noServer()
     {
         qputenv("SPEECHD_ADDRESS", "unix_socket:" + dir.filePath("manca/speechd.sock").toLocal8Bit());
         {
             QtSpeechEngine engine;
             useEngine(engine);
-            QVERIFY(!engine.setVoice(1)); // known by now: there is no voice to choose
+            // Known once the failed start is over (seconds on a busy machine): no voice to choose.
+            QTRY_VERIFY_WITH_TIMEOUT(!engine.setVoice(1), 30000);
         }
         qunsetenv("SPEECHD_ADDRESS");
     }

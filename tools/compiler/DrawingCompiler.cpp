@@ -55,7 +55,7 @@ qreal contourWidth(const SvgDrawing &drawing, qreal pixelsPerUnit)
     return std::max(6.0, widest + 8);
 }
 
-swf::Bytes compileDrawing(const SvgDrawing &drawing, swf::Compression compression)
+swf::Bytes compileDrawing(const SvgDrawing &drawing, swf::Compression compression, swf::Error *error)
 {
     const QTransform toStage = documentToStage(drawing);
     const qreal scale = std::sqrt(std::abs(toStage.determinant()));
@@ -95,5 +95,5 @@ swf::Bytes compileDrawing(const SvgDrawing &drawing, swf::Compression compressio
     // The pencil waits beside the stage until the pointer brings it in; the count is never seen.
     swf::addContractObjects(b, depth, {stage.width() + 60, stage.height() / 2}, int(drawing.regions.size()),
                             {0, stage.height() + 40});
-    return b.finish(compression);
+    return b.finish(compression, error);
 }

@@ -8,11 +8,14 @@
 #include "SvgDrawing.h"
 
 #include "drawing/swf/Container.h"
+#include "drawing/swf/Error.h"
 #include "drawing/swf/Tags.h"
 
 #include <QTransform>
 
-swf::Bytes compileDrawing(const SvgDrawing &drawing, swf::Compression compression = swf::Compression::Zlib);
+// Empty, with the reason in error, when the movie cannot be written.
+swf::Bytes compileDrawing(const SvgDrawing &drawing, swf::Compression compression = swf::Compression::Zlib,
+                          swf::Error *error = nullptr);
 
 // Document units to stage pixels: the view box fitted into the picture's size, centred, with
 // its proportions kept, as an SVG viewer shows it.

@@ -32,7 +32,12 @@ int compileCommand(const QStringList &args)
         fail(source + QStringLiteral(": ") + error->text());
         return 1;
     }
-    const swf::Bytes movie = compileDrawing(std::get<SvgDrawing>(read), compression);
+    swf::Error error;
+    const swf::Bytes movie = compileDrawing(std::get<SvgDrawing>(read), compression, &error);
+    if (movie.empty()) {
+        fail(source + QStringLiteral(": ") + QString::fromStdString(error.describe()));
+        return 1;
+    }
     // Written whole or not at all: a build never ships half a drawing.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(reinterpret_cast<const char *>(movie.data()), qint64(movie.size())) != qint64(movie.size())

@@ -181,12 +181,12 @@ Matrix MovieBuilder::at(double xPx, double yPx)
     return Matrix::translate(Twips::fromPixels(xPx), Twips::fromPixels(yPx));
 }
 
-Bytes MovieBuilder::finish(Compression compression)
+Bytes MovieBuilder::finish(Compression compression, Error *error)
 {
     m_header.compression = compression;
     auto tags = m_tags;
     tags.push_back({ShowFrame{}});
-    return writeSwf(m_header, tags);
+    return writeSwf(m_header, tags, error);
 }
 
 void addContractObjects(MovieBuilder &b, uint16_t depth, PointPx pencilAt, std::optional<int> regionCount, PointPx countAt)

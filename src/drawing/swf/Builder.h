@@ -48,7 +48,8 @@ public:
 
     void add(Tag tag) { m_tags.push_back(std::move(tag)); }
     void add(const PlaceObject &p) { m_tags.push_back({p}); }
-    Bytes finish(Compression compression = Compression::None);
+    // Empty, with the reason in error, when the writer cannot hold a value.
+    Bytes finish(Compression compression = Compression::None, Error *error = nullptr);
 
 private:
     Header m_header;

@@ -14,7 +14,9 @@ bool inflateCapped(std::span<const uint8_t> in, size_t maxOut, std::vector<uint8
     if (inflateInit(&z) != Z_OK)
         return false;
     out.clear();
-    out.reserve(std::min<size_t>(maxOut, in.size() * 4 + 64));
+    // maxOut is the declared size, within the limit: reserved at once, the output is never
+    // copied to grow, and pages never written cost nothing.
+    out.reserve(maxOut);
     z.next_in = const_cast<Bytef *>(in.data());
     z.avail_in = uInt(std::min<size_t>(in.size(), UINT32_MAX));
     uint8_t chunk[16384];

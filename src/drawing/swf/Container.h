@@ -16,6 +16,10 @@ enum class Compression : char { None = 'F', Zlib = 'C', Lzma = 'Z' };
 struct Limits {
     size_t maxDecompressedBytes = 64u << 20; // a stream that expands beyond this is cut there
     unsigned maxNesting = 16;                // sprites inside sprites, while reading
+    size_t maxTags = 1u << 20;               // tags kept in all, sprites' included
+    // Only the first frame is ever shown: each timeline's tags then end at its first ShowFrame,
+    // and the main timeline's later frames are only counted.
+    bool firstFrameOnly = false;
 };
 
 struct Header {

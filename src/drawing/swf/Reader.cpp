@@ -11,6 +11,7 @@ struct Context {
     uint8_t swfVersion;
     const Limits &limits;
     unsigned nesting = 0;
+    size_t tagCount = 0;
     std::optional<Error> spriteError; // the first damage inside a sprite; its tags before it are kept
 };
 
@@ -379,7 +380,7 @@ DefineButton readButton(BitReader &r, uint8_t version)
 
 Bytes toBytes(std::span<const uint8_t> s) { return Bytes(s.begin(), s.end()); }
 
-std::vector<Tag> readTags(BitReader &r, Context &ctx, std::optional<Error> &error);
+std::vector<Tag> readTags(BitReader &r, Context &ctx, std::optional<Error> &error, size_t *showFrames = nullptr);
 
 Tag parseTag(uint16_t code, std::span<const uint8_t> body, Context &ctx)
 {
@@ -474,10 +475,12 @@ Tag parseTag(uint16_t code, std::span<const uint8_t> body, Context &ctx)
 }
 
 // Reads tag records up to End or the end of the data. A tag that fails to parse ends the
-// list: the error is reported and the tags before it are kept.
-std::vector<Tag> readTags(BitReader &r, Context &ctx, std::optional<Error> &error)
+// list: the error is reported and the tags before it are kept. Past the first frame, when
+// only that is wanted, a sprite stops and the main timeline (showFrames given) only counts.
+std::vector<Tag> readTags(BitReader &r, Context &ctx, std::optional<Error> &error, size_t *showFrames)
 {
     std::vector<Tag> tags;
+    bool firstFrameRead = false;
     while (!r.atEnd()) {
         const size_t offset = r.position();
         uint16_t code = 0;
@@ -492,7 +495,19 @@ std::vector<Tag> readTags(BitReader &r, Context &ctx, std::optional<Error> &erro
             auto body = r.bytes(length);
             if (code == uint16_t(TagCode::End))
                 break;
+            const bool showFrame = code == uint16_t(TagCode::ShowFrame);
+            if (showFrame && showFrames)
+                ++*showFrames;
+            if (firstFrameRead)
+                continue;
+            if (++ctx.tagCount > ctx.limits.maxTags)
+                throw ParseFailure(Error::Kind::TooLarge, "more tags than the limit");
             tags.push_back(parseTag(code, body, ctx));
+            if (showFrame && ctx.limits.firstFrameOnly) {
+                if (!showFrames)
+                    break;
+                firstFrameRead = true;
+            }
         } catch (const ParseFailure &f) {
             error = Error{f.kind, code, offset, f.what()};
             break;
@@ -540,7 +555,7 @@ SwfFile readSwf(std::span<const uint8_t> file, const Limits &limits)
         | uint32_t(u.bytes[7]) << 24;
     Context ctx(out.header.version, limits);
     std::optional<Error> tagError;
-    out.tags = readTags(r, ctx, tagError);
+    out.tags = readTags(r, ctx, tagError, &out.showFrames);
     if (!tagError)
         tagError = ctx.spriteError;
     if (tagError && !out.error) { // a broken stream explains the damage that follows it

@@ -16,6 +16,7 @@ struct SwfFile {
     Header header;
     std::vector<Tag> tags; // main timeline, End excluded
     std::optional<Error> error;
+    size_t showFrames = 0; // ShowFrame tags of the main timeline, kept or only counted
     bool readable() const { return header.version != 0; } // header understood
 };
 

@@ -5,7 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <stdexcept>
+#include <cmath>
+#include <cstdlib>
 
 namespace swf {
 
@@ -72,8 +73,14 @@ void writeLineStyle(BitWriter &w, const LineStyle &l, uint8_t v)
         w.rgba(l.color);
 }
 
+// Inside the writer a value the format cannot hold is thrown as the reader's failure and
+// turned into an Error by writeTag and writeSwf; nothing outside sees the exception.
+[[noreturn]] void cannotWrite(const char *what) { throw ParseFailure(Error::Kind::TooLarge, what); }
+
 void writeCount(BitWriter &w, size_t n, uint8_t v)
 {
+    if (n > (v >= 2 ? 0x7FFFu : 0xFFu))
+        cannotWrite("more styles than a shape can hold");
     if (n >= 0xFF && v >= 2) {
         w.u8(0xFF);
         w.u16(uint16_t(n));
@@ -92,15 +99,22 @@ void writeStyles(BitWriter &w, const ShapeStyles &s, uint8_t v)
         writeLineStyle(w, l, v);
 }
 
-void writeEdge(BitWriter &w, const Edge &e)
+// An edge field holds at most 17 signed bits: beyond that an edge is written as several.
+constexpr int32_t MaxEdgeDelta = 65535;
+
+bool fitsOneEdge(const Edge &e)
+{
+    auto fits = [](int64_t v) { return v >= -MaxEdgeDelta && v <= MaxEdgeDelta; };
+    return fits(e.dx) && fits(e.dy) && (!e.curved || (fits(e.ax) && fits(e.ay)));
+}
+
+void writeOneEdge(BitWriter &w, const Edge &e)
 {
     w.flag(true);
     w.flag(!e.curved);
     if (e.curved) {
         const unsigned n = std::max({BitWriter::signedBits(e.dx), BitWriter::signedBits(e.dy), BitWriter::signedBits(e.ax),
             BitWriter::signedBits(e.ay), 2u});
-        if (n > 17)
-            throw std::invalid_argument("curve too long for one edge");
         w.ubits(4, n - 2);
         w.sbits(n, e.dx);
         w.sbits(n, e.dy);
@@ -109,8 +123,6 @@ void writeEdge(BitWriter &w, const Edge &e)
         return;
     }
     const unsigned n = std::max({BitWriter::signedBits(e.dx), BitWriter::signedBits(e.dy), 2u});
-    if (n > 17)
-        throw std::invalid_argument("line too long for one edge");
     w.ubits(4, n - 2);
     const bool general = e.dx != 0 && e.dy != 0;
     w.flag(general);
@@ -124,6 +136,36 @@ void writeEdge(BitWriter &w, const Edge &e)
         w.flag(false);
         w.sbits(n, e.dx);
     }
+}
+
+int32_t rounded(double v) { return int32_t(std::llround(v)); }
+
+// A long line becomes equal pieces; a long curve is halved (de Casteljau) until each half fits.
+// Points are placed on whole twips from the start, so the pieces end exactly where the edge did.
+void writeEdge(BitWriter &w, const Edge &e)
+{
+    if (fitsOneEdge(e)) {
+        writeOneEdge(w, e);
+        return;
+    }
+    if (!e.curved) {
+        const int64_t longest = std::max(std::llabs(e.dx), std::llabs(e.dy));
+        const int64_t pieces = (longest + MaxEdgeDelta - 1) / MaxEdgeDelta;
+        int32_t x = 0, y = 0;
+        for (int64_t i = 1; i <= pieces; ++i) {
+            const int32_t nx = rounded(double(e.dx) * double(i) / double(pieces));
+            const int32_t ny = rounded(double(e.dy) * double(i) / double(pieces));
+            writeOneEdge(w, Edge{false, nx - x, ny - y, 0, 0});
+            x = nx, y = ny;
+        }
+        return;
+    }
+    const double cx = e.dx, cy = e.dy, ex = double(e.dx) + e.ax, ey = double(e.dy) + e.ay;
+    const int32_t q1x = rounded(cx / 2), q1y = rounded(cy / 2);
+    const int32_t mx = rounded((2 * cx + ex) / 4), my = rounded((2 * cy + ey) / 4);
+    const int32_t r1x = rounded((cx + ex) / 2), r1y = rounded((cy + ey) / 2);
+    writeEdge(w, Edge{true, q1x, q1y, mx - q1x, my - q1y});
+    writeEdge(w, Edge{true, r1x - mx, r1y - my, int32_t(int64_t(ex) - r1x), int32_t(int64_t(ey) - r1y)});
 }
 
 void writeRecords(BitWriter &w, const std::vector<ShapeRecord> &records, uint8_t v, unsigned fillBits, unsigned lineBits)
@@ -142,6 +184,8 @@ void writeRecords(BitWriter &w, const std::vector<ShapeRecord> &records, uint8_t
         w.flag(bool(c.moveTo));
         if (c.moveTo) {
             const unsigned n = std::max(BitWriter::signedBits(c.moveTo->first), BitWriter::signedBits(c.moveTo->second));
+            if (n > 31)
+                cannotWrite("point too far for a shape");
             w.ubits(5, n);
             w.sbits(n, c.moveTo->first);
             w.sbits(n, c.moveTo->second);
@@ -236,20 +280,20 @@ Bytes writeEditText(const DefineEditText &t)
     return w.bytes();
 }
 
+std::optional<TagBytes> writeTagBody(const Tag &tag, uint8_t swfVersion);
+
 Bytes writeTagList(const std::vector<Tag> &tags, uint8_t version)
 {
     BitWriter w;
     for (const auto &t : tags)
-        if (auto b = writeTag(t, version))
+        if (auto b = writeTagBody(t, version))
             writeTagRecord(w, *b);
     writeTagRecord(w, {0, {}});
     return w.bytes();
 }
 
 
-} // namespace
-
-std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion)
+std::optional<TagBytes> writeTagBody(const Tag &tag, uint8_t swfVersion)
 {
     auto make = [](TagCode c, Bytes b) { return std::optional<TagBytes>(TagBytes{uint16_t(c), std::move(b)}); };
     return std::visit(Overload{
@@ -320,8 +364,21 @@ std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion)
     }, tag.body);
 }
 
-Bytes writeSwf(const Header &header, const std::vector<Tag> &tags)
+} // namespace
+
+std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion, Error *error)
 {
+    try {
+        return writeTagBody(tag, swfVersion);
+    } catch (const ParseFailure &f) {
+        if (error)
+            *error = Error{f.kind, 0, 0, f.what()};
+        return std::nullopt;
+    }
+}
+
+Bytes writeSwf(const Header &header, const std::vector<Tag> &tags, Error *error)
+try {
     BitWriter body;
     body.rect(header.stage);
     body.u16(header.frameRate);
@@ -344,6 +401,10 @@ Bytes writeSwf(const Header &header, const std::vector<Tag> &tags)
         out.insert(out.end(), plain.begin(), plain.end());
     }
     return out;
+} catch (const ParseFailure &f) {
+    if (error)
+        *error = Error{f.kind, 0, 0, f.what()};
+    return {};
 }
 
 } // namespace swf

@@ -15,10 +15,12 @@ struct TagBytes {
     Bytes body;
 };
 
-// Nothing for the tags the writer does not know (fonts, static text, buttons).
-std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion);
+// Nothing for the tags the writer does not know (fonts, static text, buttons), and nothing with
+// the reason in error for a value the format cannot hold. Never throws.
+std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion, Error *error = nullptr);
 
-// Whole file; End is added after the tags. Compression None or Zlib.
-Bytes writeSwf(const Header &header, const std::vector<Tag> &tags);
+// Whole file; End is added after the tags. Compression None or Zlib. Empty, with the reason in
+// error, when a value cannot be written. Never throws.
+Bytes writeSwf(const Header &header, const std::vector<Tag> &tags, Error *error = nullptr);
 
 } // namespace swf
