@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QTimer>
 
-CornerMessage::CornerMessage(QWidget *parent)
+#include <algorithm>
+
+CornerMessage::CornerMessage(QWidget *parent, QWidget *over)
     : QLabel(parent)
+    , m_over(over)
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CornerMessage"));
@@ -16,7 +19,7 @@ CornerMessage::CornerMessage(QWidget *parent)
                                  "border-radius: 8px; font-size: 16pt; }"));
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &QWidget::hide);
-    parent->installEventFilter(this);
+    over->installEventFilter(this);
     hide();
 }
 
@@ -31,16 +34,15 @@ void CornerMessage::showFor(const QString &text, int milliseconds)
 
 bool CornerMessage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+    if (watched == m_over && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
         place();
     return QLabel::eventFilter(watched, event);
 }
 
 void CornerMessage::place()
 {
-    const QRect area = parentWidget()->rect();
-    const int width = std::min(area.width() * 2 / 5, 640);
-    setFixedWidth(std::max(width, 1));
+    const QRect area = m_over->geometry();
+    setFixedWidth(std::max(std::min(area.width() / 2, 640), 1));
     adjustSize();
-    move(area.right() - this->width() - 16, area.bottom() - height() - 16);
+    move(area.right() - width() - 12, area.top() + 12);
 }

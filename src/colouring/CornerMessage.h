@@ -1,6 +1,7 @@
 #pragma once
-// A short message in the bottom right corner of a screen that goes away by itself: nothing to
-// dismiss, no focus taken, so a scan goes on underneath.
+// A short message in the top right corner of a widget (the drawing: never over the palette,
+// wherever its bar is) that goes away by itself: nothing to dismiss, no focus or click
+// taken, so a scan goes on underneath.
 
 #include <QLabel>
 
@@ -9,7 +10,8 @@ class QTimer;
 class CornerMessage : public QLabel {
     Q_OBJECT
 public:
-    explicit CornerMessage(QWidget *parent);
+    // Lives in parent, placed over the corner of over (a child of parent).
+    CornerMessage(QWidget *parent, QWidget *over);
     // Shows the text for the given time, replacing any message still shown.
     void showFor(const QString &text, int milliseconds = 3000);
 
@@ -18,5 +20,6 @@ protected:
 
 private:
     void place();
+    QWidget *m_over;
     QTimer *m_timer;
 };

@@ -21,7 +21,7 @@ void FormColora::buildDrawingsMenu()
     MenuBar->insertMenu(mnuImposta ? mnuImposta->menuAction() : nullptr, mnuDisegni);
     mnuSalva = mnuDisegni->addAction(QStringLiteral("Salva l'immagine"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                                      &FormColora::SalvaImmagine);
-    m_message = new CornerMessage(Client);
+    m_message = new CornerMessage(Client, ShockwaveFlash1);
 }
 
 void FormColora::SalvaImmagine()

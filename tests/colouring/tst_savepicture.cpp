@@ -129,6 +129,27 @@ private slots:
                                        QStringLiteral("la città 2026-12-13 10-42.png")}));
     }
 
+    // The message sits on the drawing's corner, never over the palette, wherever the bar is.
+    void theMessageLeavesThePaletteFree_data()
+    {
+        QTest::addColumn<int>("bar");
+        QTest::newRow("bottom") << 0;
+        QTest::newRow("top") << 1;
+        QTest::newRow("left") << 2;
+        QTest::newRow("right") << 3;
+    }
+    void theMessageLeavesThePaletteFree()
+    {
+        QFETCH(int, bar);
+        Settings.PaletteBarPosition = int16_t(bar);
+        QVERIFY(open());
+        form->SalvaImmagine();
+        QVERIFY(message()->isVisible());
+        QVERIFY(form->ShockwaveFlash1->geometry().contains(message()->geometry()));
+        QVERIFY(!form->FrameTavolozza->geometry().intersects(message()->geometry()));
+        QVERIFY(message()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
     void theMessageGoesByItselfAfterThreeSeconds()
     {
         QVERIFY(open());
