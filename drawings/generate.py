@@ -677,8 +677,8 @@ def _(d):
     d.region(FRAME)
     d.region(ground(450, [(200, -15), (620, 10)]))
     d.region(ellipse(690, 400, 22, 34))                           # tail tuft
-    for x in (330, 410, 540, 610):
-        d.region(rect(x - 28, 360, 56, 190, 20))                 # legs
+    for x in (320, 415, 520, 605):
+        d.region(rect(x - 28, 360, 56, 190, 20))                 # legs, wide apart: no sliver between
     body = rect(290, 200, 360, 200, 80)
     d.region(body)
     d.region(blob((420, 210), (500, 200), (540, 250), (500, 300), (430, 290)).intersection(body))   # spots
