@@ -5,6 +5,7 @@
 #include "CornerMessage.h"
 #include "PictureFile.h"
 #include "app/ScanOptions.h"
+#include "app/Settings.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
@@ -14,6 +15,12 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+
+constexpr int16_t RegionScanPhase = 1; // the scan is on the drawing's regions
+
+} // namespace
 
 void FormColora::buildDrawingsMenu()
 {
@@ -26,7 +33,12 @@ void FormColora::buildDrawingsMenu()
 
 void FormColora::SalvaImmagine()
 {
-    // The clean copy as on the printed page: the pencil is the pointer, not the child's work.
+    // The clean copy as on the printed page: the pencil is the pointer and the scan's
+    // highlight on a region a question, neither is the child's work.
+    const bool highlighted = Settings.InputMode > 0 && ScanPhase == RegionScanPhase && ScanIndex >= 1
+        && ScanIndex <= RegionCount;
+    if (highlighted)
+        leaveRegion(ScanIndex);
     DrawingView &copy = *ShockwaveFlash2;
     const QString pencil = QStringLiteral("matita");
     const bool pencilShown = copy.drawing().isVisible(pencil);
@@ -35,6 +47,10 @@ void FormColora::SalvaImmagine()
     const QImage picture = renderPicture(movie ? movie->stage().size() : QSizeF(),
                                          [&copy](QPainter &painter, const QRectF &area) { copy.paintMovie(painter, area); });
     MostraOggetto(copy, pencil, pencilShown);
+    if (highlighted) {
+        const QString object = Settings.FillWholeRegion ? interiorPath(ScanIndex) : contourPath(ScanIndex);
+        Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, CurrentColorHex}});
+    }
 
     const PictureSaveResult saved =
         savePicture(savedPicturesFolder(), copy.movie(), pictureClock()(), picture);

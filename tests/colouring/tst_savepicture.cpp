@@ -150,6 +150,34 @@ private slots:
         QVERIFY(message()->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
+    // A region highlighted by the scan is only a question: it stays off the picture, and
+    // stays highlighted on the screen.
+    void theScanHighlightIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("contour") << false;
+        QTest::newRow("whole region") << true;
+    }
+    void theScanHighlightIsNotSaved()
+    {
+        QFETCH(bool, whole);
+        Settings.FillWholeRegion = whole;
+        QVERIFY(open(1));
+        QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space);  // the blue cell
+        QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Return); // chosen: region 1 highlighted
+        QCOMPARE(form->ScanPhase, int16_t(1));
+        QCOMPARE(form->ScanIndex, int16_t(1));
+        const QImage before = form->ShockwaveFlash1->grab().toImage();
+        form->SalvaImmagine();
+        QCOMPARE(saved().size(), 1);
+        const QImage picture(QDir(pictures).filePath(saved().first()));
+        QCOMPARE(picture.pixelColor(300, 480), QColor(Qt::white)); // the scheme's fill, as before the scan
+        for (int y = 0; y < picture.height(); y += 3)
+            for (int x = 0; x < picture.width(); x += 3)
+                QVERIFY2(picture.pixelColor(x, y) != QColor(Qt::blue), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        QCOMPARE(form->ShockwaveFlash1->grab().toImage(), before);
+    }
+
     void theMessageGoesByItselfAfterThreeSeconds()
     {
         QVERIFY(open());
