@@ -25,6 +25,12 @@ from shapely.ops import linemerge, unary_union
 WIDTH, HEIGHT = 800, 600
 STROKE = 8          # line art width
 MIN_HALF_WIDTH = 12  # every region must hold a disc this big: large enough for a small hand
+# First drawings, for the youngest and for switch users (each region is one scan step):
+# 2 to 6 regions, each at least 150 across and holding a disc of 90, drawn with thicker lines.
+FIRST_STROKE = 10
+FIRST_MIN_ACROSS = 150
+FIRST_MIN_HALF_WIDTH = 45
+FIRST_MAX_REGIONS = 6
 FRAME = box(0, 0, WIDTH, HEIGHT)
 
 
@@ -114,8 +120,9 @@ def mirror(shape, axis=WIDTH / 2):
 # ---------------------------------------------------------------- drawings
 
 class Drawing:
-    def __init__(self, name, title):
-        self.name, self.title = name, title
+    def __init__(self, name, title, first=False):
+        self.name, self.title, self.first = name, title, first
+        self.stroke = FIRST_STROKE if first else STROKE
         self.shapes = []   # back to front
         self.lines = []
         self.dots = []
@@ -136,9 +143,9 @@ class Drawing:
 DRAWINGS = []
 
 
-def drawing(name, title):
+def drawing(name, title, first=False):
     def register(fn):
-        d = Drawing(name, title)
+        d = Drawing(name, title, first)
         fn(d)
         DRAWINGS.append(d)
         return fn
@@ -479,6 +486,472 @@ def _(d):
     d.detail(curve((660, 405), (685, 410), (705, 395)))
 
 
+# ---------------------------------------------------------------- first drawings
+
+def heart(cx, cy, s):
+    """A heart about 420 × 400 at size 1, centred on (cx, cy)."""
+    lobes = unary_union([circle(cx - 95 * s, cy - 70 * s, 125 * s), circle(cx + 95 * s, cy - 70 * s, 125 * s)])
+    tip = poly((cx - 205 * s, cy - 30 * s), (cx + 205 * s, cy - 30 * s), (cx, cy + 230 * s))
+    return unary_union([lobes, tip]).buffer(-6 * s).buffer(6 * s)
+
+
+@drawing("palla", "La palla", first=True)
+def _(d):
+    d.region(FRAME)                                               # sky
+    d.region(ground(430, [(220, -15), (600, 15)]))                 # grass
+    ball = circle(400, 290, 240)
+    d.region(ball.intersection(box(0, 0, 400, HEIGHT)))           # the three segments
+    d.region(ball.intersection(box(400, 0, WIDTH, HEIGHT)))
+    d.region(ball.intersection(ellipse(400, 290, 100, 320)))
+
+
+@drawing("palloncino", "Il palloncino", first=True)
+def _(d):
+    d.region(FRAME)                                               # sky
+    d.region(unary_union([circle(100, 490, 75), circle(190, 450, 85), circle(260, 500, 65)]))   # clouds
+    d.region(unary_union([circle(610, 130, 60), circle(680, 100, 75), circle(740, 145, 55)]))
+    d.region(ellipse(400, 230, 165, 195))                         # balloon
+    d.dot(poly((380, 420), (420, 420), (400, 440)))
+    d.detail(curve((400, 438), (425, 490), (380, 540), (410, 600)))
+
+
+@drawing("pesciolino", "Il pesciolino", first=True)
+def _(d):
+    d.region(FRAME)                                               # water
+    d.region(ground(450, [(200, -15), (560, 12)]))                # sand
+    d.region(poly((520, 300), (750, 130), (750, 470), round_corners=12))   # tail
+    d.region(poly((215, 200), (340, 10), (490, 200), round_corners=12))    # fin
+    d.region(ellipse(350, 300, 230, 150))                         # body
+    d.dot(circle(220, 270, 20))
+    d.detail(curve((150, 330), (175, 345), (200, 340)))
+
+
+@drawing("melina", "La mela con la foglia", first=True)
+def _(d):
+    d.region(FRAME)                                               # wall
+    d.region(rect(-20, 445, WIDTH + 40, 200))                     # table
+    d.region(blob((400, 200), (490, 160), (590, 220), (610, 350), (550, 480), (460, 530), (400, 515),
+                  (340, 530), (250, 480), (190, 350), (210, 220), (310, 160)))  # apple
+    d.region(blob((415, 180), (440, 80), (540, 20), (660, 20), (630, 110), (520, 175)))   # leaf
+    d.detail(line((400, 195), (380, 90)))
+
+
+@drawing("casetta", "La casetta", first=True)
+def _(d):
+    d.region(FRAME)                                               # sky
+    d.region(ground(440))                                         # grass
+    d.region(rect(150, 250, 500, 280))                            # wall
+    d.region(poly((110, 265), (400, 60), (690, 265), round_corners=8))   # roof
+    d.region(rect(195, 330, 150, 200, 12))                        # door
+    d.region(rect(460, 310, 150, 150, 10))                        # window
+    d.dot(circle(320, 430, 10))
+
+
+@drawing("sole-grande", "Il sole che ride", first=True)
+def _(d):
+    d.region(FRAME)                                               # sky
+    points = []
+    for i in range(24):
+        r = 285 if i % 2 == 0 else 240
+        a = math.radians(i * 15)
+        points.append((400 + r * math.cos(a), 300 + r * math.sin(a)))
+    d.region(blob(*points))                                       # the rays all round
+    d.region(circle(400, 300, 175))                               # face
+    d.dot(ellipse(345, 260, 16, 24), ellipse(455, 260, 16, 24))
+    d.detail(curve((320, 330), (360, 375), (400, 385), (440, 375), (480, 330)))
+
+
+# ---------------------------------------------------------------- more drawings
+
+@drawing("cuore", "Il cuore")
+def _(d):
+    d.region(FRAME)
+    for x, y in ((90, 90), (710, 90), (90, 510), (710, 510)):
+        d.region(heart(x, y, 0.28))                               # little hearts in the corners
+    d.region(heart(400, 300, 1.05))
+    d.region(heart(400, 290, 0.45))
+
+
+@drawing("stella", "La stella")
+def _(d):
+    d.region(FRAME)
+    for x, y, r in ((100, 100, 50), (700, 110, 45), (110, 500, 45), (690, 500, 55)):
+        d.region(star(x, y, r, r * 0.45))
+    cx, cy, outer, inner = 400, 315, 280, 115
+    def at(r, k):
+        a = math.radians(-90 + k * 36)
+        return (cx + r * math.cos(a), cy + r * math.sin(a))
+    for k in range(0, 10, 2):                                     # each point on its own
+        d.region(poly(at(inner, k - 1), at(outer, k), at(inner, k + 1)))
+    d.region(Polygon([at(inner, k) for k in range(1, 10, 2)]))   # the middle
+    d.dot(circle(370, 300, 10), circle(430, 300, 10))
+    d.detail(curve((370, 335), (400, 350), (430, 335)))
+
+
+@drawing("lettera-a", "A come ape")
+def _(d):
+    d.region(FRAME)
+    letter = poly((110, 560), (260, 60), (380, 60), (530, 560), (420, 560), (390, 450), (250, 450), (220, 560))
+    hole = poly((275, 360), (320, 190), (365, 360))
+    d.region(letter.difference(hole))
+    d.region(hole)
+    d.region(ellipse(620, 190, 55, 75, -30))                      # the bee's wings
+    d.region(ellipse(700, 190, 55, 75, 30))
+    body = ellipse(660, 290, 95, 65)
+    d.region(body)
+    d.region(body.intersection(box(655, 0, 705, HEIGHT)))         # stripe
+    d.region(body.intersection(box(0, 0, 615, HEIGHT)))           # head end
+    d.dot(circle(590, 278, 8))
+    d.detail(curve((588, 240), (575, 205), (555, 195)), line((755, 290), (780, 290)))
+
+
+@drawing("uovo-di-pasqua", "L'uovo di Pasqua")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(500, [(200, -15), (600, 15)]))
+    egg = ellipse(400, 290, 180, 240)
+    xs = list(range(180, 640, 45))
+    upper = [(x, 200 + (25 if i % 2 else -25)) for i, x in enumerate(xs)]
+    lower = [(x, y + 50) for x, y in upper]
+    d.region(egg.intersection(Polygon(upper + [(xs[-1], -100), (xs[0], -100)])))     # top
+    d.region(egg.intersection(Polygon(list(reversed(lower)) + [(xs[0], 330), (xs[-1], 330)])))  # middle
+    d.region(egg.intersection(Polygon(upper + list(reversed(lower)))))               # zigzag
+    d.region(egg.intersection(box(0, 330, WIDTH, 400)))           # band
+    d.region(egg.intersection(box(0, 400, WIDTH, HEIGHT)))        # bottom
+    for x, y in ((340, 130), (460, 130), (400, 90)):
+        d.region(circle(x, y, 24))                                # dots
+    for x in (100, 700):
+        d.region(unary_union([circle(x + 30 * math.cos(math.radians(a)), 545 + 30 * math.sin(math.radians(a)), 22)
+                              for a in range(0, 360, 72)]))       # flowers
+        d.region(circle(x, 545, 20))
+
+
+@drawing("maschera", "La maschera di carnevale")
+def _(d):
+    d.region(FRAME)
+    for x, a in ((330, -25), (400, 0), (470, 25)):
+        d.region(ellipse(x, 150, 40, 110, a))                     # feathers
+    d.region(rect(560, 330, 40, 250, 12))                         # stick
+    mask = unary_union([ellipse(290, 310, 180, 120), ellipse(510, 310, 180, 120)])
+    d.region(mask.intersection(box(0, 0, 400, HEIGHT)))
+    d.region(mask.intersection(box(400, 0, WIDTH, HEIGHT)))
+    d.region(ellipse(285, 305, 70, 45))                           # eyes
+    d.region(ellipse(515, 305, 70, 45))
+    d.region(poly((400, 225), (440, 265), (400, 305), (360, 265)))  # gem
+    for x, y in ((200, 390), (600, 390)):
+        d.region(circle(x, y, 22))
+
+
+@drawing("torta", "La torta di compleanno")
+def _(d):
+    d.region(FRAME)
+    d.region(rect(-20, 500, WIDTH + 40, 200))                     # table
+    d.region(ellipse(400, 505, 300, 50))                          # plate
+    d.region(rect(170, 370, 460, 130, 10))                        # bottom layer
+    d.region(rect(210, 250, 380, 120, 10))                        # top layer
+    drips = unary_union([rect(200, 240, 400, 40, 10)] + [circle(x, 285, 22) for x in range(240, 600, 60)])
+    d.region(drips)                                               # icing
+    d.region(band(rect(170, 370, 460, 130, 10), 415, 455))        # cream
+    for x in (300, 400, 500):
+        d.region(rect(x - 16, 130, 32, 115, 6))                   # candles
+        d.region(blob((x, 55), (x + 22, 95), (x + 12, 120), (x - 12, 120), (x - 22, 95)))  # flames
+
+
+@drawing("albero-di-natale", "L'albero di Natale")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(500, [(250, -12), (600, 10)]))                # snow
+    d.region(rect(360, 460, 80, 80))                              # trunk
+    d.region(poly((190, 470), (400, 250), (610, 470), round_corners=10))  # three tiers
+    d.region(poly((230, 330), (400, 150), (570, 330), round_corners=10))
+    d.region(poly((280, 200), (400, 70), (520, 200), round_corners=10))
+    d.region(star(400, 70, 50, 22))
+    for x, y in ((330, 430), (470, 420), (400, 360), (330, 280), (470, 290), (400, 190)):
+        d.region(circle(x, y, 22))                                # balls
+    d.region(rect(560, 440, 120, 100, 6))                         # present
+    d.region(rect(605, 440, 30, 100))                             # its ribbon
+
+
+@drawing("mucca", "La mucca")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(450, [(200, -15), (620, 10)]))
+    d.region(ellipse(690, 400, 22, 34))                           # tail tuft
+    for x in (320, 415, 520, 605):
+        d.region(rect(x - 28, 360, 56, 190, 20))                 # legs, wide apart: no sliver between
+    body = rect(290, 200, 360, 200, 80)
+    d.region(body)
+    d.region(blob((420, 210), (500, 200), (540, 250), (500, 300), (430, 290)).intersection(body))   # spots
+    d.region(blob((560, 300), (630, 290), (650, 350), (600, 390), (550, 360)).intersection(body))
+    d.region(ellipse(470, 410, 45, 30))                           # udder
+    d.region(ellipse(155, 120, 55, 25, -20))                      # ears
+    d.region(ellipse(345, 120, 55, 25, 20))
+    d.region(poly((170, 120), (135, 20), (240, 95), round_corners=4))   # horns
+    d.region(poly((330, 120), (365, 20), (260, 95), round_corners=4))
+    d.region(ellipse(250, 190, 100, 110))                         # head
+    d.region(ellipse(250, 265, 85, 50))                           # muzzle
+    d.dot(circle(210, 170, 11), circle(290, 170, 11), ellipse(225, 265, 9, 13), ellipse(275, 265, 9, 13))
+    d.detail(curve((645, 260), (680, 300), (690, 370)))
+
+
+@drawing("maiale", "Il maiale")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(470, [(300, 12), (650, -12)]))                # mud
+    for x in (310, 390, 520, 600):
+        d.region(rect(x - 30, 380, 60, 160, 18))                  # legs
+    d.region(ellipse(460, 340, 220, 140))                         # body
+    d.region(poly((180, 160), (210, 70), (260, 150), round_corners=8))   # ears
+    d.region(poly((320, 150), (370, 70), (400, 160), round_corners=8))
+    d.region(circle(290, 250, 120))                               # head
+    d.region(ellipse(250, 290, 60, 42))                           # snout
+    d.dot(circle(250, 215, 11), circle(330, 215, 11), ellipse(232, 290, 9, 14), ellipse(268, 290, 9, 14))
+    d.detail(curve((680, 310), (720, 290), (735, 255), (710, 240), (700, 270), (725, 285)))
+
+
+@drawing("gallina", "La gallina")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(480, [(250, -10), (600, 10)]))
+    d.region(ellipse(640, 520, 50, 38))                           # the egg
+    d.region(blob((520, 300), (600, 180), (650, 200), (630, 330), (560, 380)))   # tail
+    d.region(blob((260, 310), (320, 230), (450, 220), (570, 280), (580, 380), (470, 450), (330, 440), (260, 380)))
+    d.region(blob((360, 320), (450, 290), (530, 320), (480, 380), (390, 380)))   # wing
+    d.region(unary_union([circle(x, 130, 24) for x in (240, 275, 310)]))          # comb
+    d.region(circle(280, 210, 75))                                # head
+    d.region(poly((205, 200), (150, 220), (205, 240), round_corners=3))   # beak
+    d.region(ellipse(225, 270, 20, 28))                           # wattle
+    d.dot(circle(265, 195, 11))
+    d.detail(line((380, 445), (370, 500)), line((360, 500), (390, 500)),
+             line((460, 445), (470, 500)), line((455, 500), (485, 500)))
+
+
+@drawing("pecora", "La pecora")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(460, [(150, -10), (500, 15)]))
+    d.region(blob((540, 90), (600, 55), (690, 60), (730, 100), (680, 130), (590, 125)))  # cloud
+    for x in (330, 410, 520, 600):
+        d.region(rect(x - 22, 370, 44, 170, 14))                  # legs
+    fleece = unary_union([circle(300 + 70 * i, 250 + (30 if i % 2 else 0), 80) for i in range(5)]
+                         + [circle(330 + 70 * i, 350, 70) for i in range(4)])
+    d.region(fleece)
+    d.region(ellipse(150, 210, 45, 22, 30))                       # ears
+    d.region(ellipse(320, 210, 45, 22, -30))
+    d.region(ellipse(235, 240, 75, 95))                           # head
+    d.region(unary_union([circle(205, 160, 32), circle(240, 150, 34), circle(272, 162, 30)]))  # curl on top
+    d.dot(circle(210, 235, 10), circle(260, 235, 10))
+    d.detail(curve((215, 290), (235, 302), (255, 290)))
+
+
+@drawing("polpo", "Il polpo")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(530, [(200, -12), (600, 12)]))
+    for i in range(6):
+        x = 200 + i * 80
+        dx = (i - 2.5) * 40
+        d.region(blob((x - 25, 330), (x + 25, 330), (x + dx + 30, 450), (x + dx * 1.6 + 15, 540),
+                      (x + dx * 1.6 - 20, 545), (x + dx - 15, 460)))   # arms
+    d.region(ellipse(400, 240, 200, 170))                         # head
+    d.region(ellipse(340, 230, 40, 50))                           # eyes
+    d.region(ellipse(460, 230, 40, 50))
+    for x, y, r in ((660, 110, 34), (720, 50, 22), (120, 140, 28)):
+        d.region(circle(x, y, r))                                 # bubbles
+    d.dot(circle(345, 240, 16), circle(465, 240, 16))
+    d.detail(curve((360, 310), (400, 335), (440, 310)))
+
+
+@drawing("balena", "La balena")
+def _(d):
+    d.region(FRAME)
+    d.region(circle(700, 90, 55))                                 # sun
+    d.region(blob((380, 230), (360, 130), (310, 60), (370, 85), (400, 30), (430, 85), (490, 60), (440, 130), (420, 230)))  # spout
+    body = blob((120, 330), (200, 220), (400, 190), (560, 240), (620, 330), (560, 420), (380, 440), (180, 420))
+    d.region(body)
+    d.region(body.intersection(ellipse(330, 440, 260, 80)))       # belly
+    d.region(poly((600, 320), (740, 210), (720, 320), (760, 420), round_corners=10))  # tail
+    d.region(ellipse(360, 370, 60, 28, 30))                       # fin
+    waves = [(x, 18 * (-1) ** i) for i, x in enumerate(range(30, 800, 80))]
+    d.region(ground(460, waves))                                  # sea
+    d.dot(circle(230, 290, 12))
+    d.detail(curve((150, 345), (200, 365), (250, 360)))
+
+
+@drawing("granchio", "Il granchio")
+def _(d):
+    d.region(FRAME)                                               # water
+    d.region(ground(470, [(200, 15), (600, -10)]))                # sand
+    for side in (1, -1):
+        for k in range(3):
+            y = 340 + k * 45
+            d.region(poly((400 + side * 150, y - 15), (400 + side * 290, y + 40), (400 + side * 280, y + 70),
+                          (400 + side * 150, y + 15), round_corners=6))   # legs
+        d.region(poly((400 + side * 120, 270), (400 + side * 200, 200), (400 + side * 225, 225),
+                      (400 + side * 145, 300), round_corners=6))          # arms
+        claw = circle(400 + side * 240, 150, 70).difference(poly((400 + side * 240, 150), (400 + side * 290, 60),
+                                                                (400 + side * 330, 110)))
+        d.region(claw)
+        d.region(rect(400 + side * 45 - 18, 180, 36, 90, 10))     # eye stalks
+        d.region(circle(400 + side * 45, 170, 30))                # eyes
+    d.region(ellipse(400, 340, 190, 110))                         # body
+    d.dot(circle(355, 170, 12), circle(445, 170, 12))
+    d.detail(curve((350, 370), (400, 395), (450, 370)))
+
+
+@drawing("autobus", "L'autobus")
+def _(d):
+    d.region(FRAME)
+    d.region(rect(-20, 470, WIDTH + 40, 150))                     # road
+    d.region(rect(60, 140, 680, 320, 30))                         # body
+    d.region(band(rect(60, 140, 680, 320, 30), 330, 370))         # stripe
+    for x in (90, 230, 370):
+        d.region(rect(x, 180, 120, 100, 10))                      # windows
+    d.region(rect(530, 180, 45, 240, 8))                          # the two leaves of the door
+    d.region(rect(575, 180, 45, 240, 8))
+    d.region(rect(640, 180, 80, 120, 10))                         # windscreen
+    d.region(ellipse(715, 400, 18, 24))                           # light
+    for x in (200, 600):
+        d.region(circle(x, 460, 62))                              # wheels
+        d.region(circle(x, 460, 26))
+
+
+@drawing("aereo", "L'aereo")
+def _(d):
+    d.region(FRAME)
+    d.region(blob((60, 480), (120, 440), (220, 445), (260, 490), (190, 520), (90, 520)))    # clouds
+    d.region(blob((560, 90), (620, 50), (720, 55), (760, 100), (700, 130), (600, 130)))
+    d.region(poly((330, 320), (470, 320), (380, 520), (300, 520), round_corners=10))   # wing below
+    d.region(poly((120, 290), (80, 160), (150, 160), (220, 280), round_corners=8))     # tail fin
+    d.region(blob((110, 290), (300, 250), (560, 250), (680, 290), (560, 340), (300, 340)))   # body
+    d.region(poly((560, 255), (650, 268), (690, 290), (600, 290), round_corners=4).intersection(
+        blob((110, 290), (300, 250), (560, 250), (680, 290), (560, 340), (300, 340))))       # cockpit
+    d.region(poly((330, 270), (470, 270), (380, 130), (300, 130), round_corners=10))   # wing above
+    for x in (250, 500):
+        d.region(circle(x, 305, 18))                              # windows
+    d.region(circle(440, 305, 18))
+
+
+@drawing("camion", "Il camion")
+def _(d):
+    d.region(FRAME)
+    d.region(rect(-20, 470, WIDTH + 40, 150))                     # road
+    d.region(rect(60, 160, 420, 260, 10))                         # cargo box
+    d.region(band(rect(60, 160, 420, 260, 10), 260, 310))         # its stripe
+    d.region(poly((490, 230), (640, 230), (720, 320), (720, 420), (490, 420), round_corners=12))  # cab
+    d.region(poly((520, 255), (625, 255), (680, 320), (520, 320), round_corners=6))   # window
+    d.region(rect(690, 360, 40, 40, 8))                           # light
+    d.region(rect(40, 410, 700, 40, 8))                           # chassis
+    for x in (150, 380, 620):
+        d.region(circle(x, 460, 55))                              # wheels
+        d.region(circle(x, 460, 24))
+
+
+@drawing("fragola", "La fragola")
+def _(d):
+    d.region(FRAME)
+    d.region(ellipse(400, 520, 330, 60))                          # plate
+    berry = blob((400, 160), (530, 170), (600, 250), (560, 380), (470, 480), (400, 520), (330, 480),
+                 (240, 380), (200, 250), (270, 170))
+    d.region(berry)
+    d.region(star(400, 175, 150, 55, points=6).difference(berry.difference(box(0, 0, WIDTH, 180))))  # leaves
+    d.region(rect(385, 40, 30, 90, 10))                           # stem
+    for x, y in ((320, 260), (400, 240), (480, 260), (290, 340), (370, 320), (450, 330), (520, 340),
+                 (340, 410), (420, 400), (480, 420), (400, 470)):
+        d.dot(ellipse(x, y, 7, 11))
+
+
+@drawing("pizza", "La pizza")
+def _(d):
+    d.region(FRAME)                                               # table
+    d.region(circle(400, 300, 280))                               # plate
+    d.region(circle(400, 300, 240))                               # crust
+    cheese = circle(400, 300, 200)
+    for k in range(6):
+        a0, a1 = math.radians(k * 60 - 90), math.radians(k * 60 - 30)
+        wedge = Polygon([(400, 300), (400 + 300 * math.cos(a0), 300 + 300 * math.sin(a0)),
+                         (400 + 300 * math.cos((a0 + a1) / 2), 300 + 300 * math.sin((a0 + a1) / 2)),
+                         (400 + 300 * math.cos(a1), 300 + 300 * math.sin(a1))])
+        d.region(cheese.intersection(wedge))                      # slices
+    for k in range(6):
+        a = math.radians(k * 60 - 60)
+        d.region(circle(400 + 120 * math.cos(a), 300 + 120 * math.sin(a), 32))   # salami
+    d.region(circle(400, 300, 30))
+
+
+@drawing("pupazzo-di-neve", "Il pupazzo di neve")
+def _(d):
+    d.region(FRAME)
+    d.region(ground(480, [(200, -15), (600, 10)]))                # snow
+    d.region(circle(400, 455, 120))                               # bottom ball
+    d.region(circle(400, 295, 88))                                # middle ball
+    d.region(circle(400, 175, 68))                                # head
+    d.region(rect(315, 222, 170, 38, 15))                         # scarf
+    d.region(rect(435, 232, 42, 100, 12))                         # its end
+    d.region(rect(320, 98, 160, 26, 8))                           # hat brim
+    d.region(rect(348, 25, 104, 80, 6))                           # hat
+    d.region(poly((398, 164), (495, 188), (398, 212), round_corners=3))   # carrot
+    for y in (300, 350, 420):
+        d.region(circle(400, y, 18))                              # buttons
+    d.dot(circle(372, 158, 9), circle(428, 158, 9))
+    d.detail(line((318, 280), (210, 210)), line((482, 280), (590, 210)))
+
+
+@drawing("ombrello", "L'ombrello")
+def _(d):
+    d.region(FRAME)
+    d.region(blob((80, 90), (150, 40), (260, 45), (310, 100), (240, 135), (120, 135)))     # cloud
+    d.region(ellipse(400, 540, 330, 50))                          # puddle
+    for x, y in ((110, 250), (690, 200), (150, 420), (640, 420), (700, 330)):
+        d.region(blob((x, y - 35), (x + 20, y), (x, y + 20), (x - 20, y)))   # drops
+    canopy = circle(400, 300, 260).intersection(box(0, 0, WIDTH, 300))
+    for k in range(4):
+        x0 = 140 + k * 130
+        d.region(canopy.intersection(box(x0, 0, x0 + 130, HEIGHT)))   # panels
+    hook = LineString([(400, 300), (400, 460)] + [(370 + 30 * math.cos(math.radians(a)), 460 + 30 * math.sin(math.radians(a)))
+                                                  for a in range(0, 181, 15)])
+    d.region(hook.buffer(15))                                     # handle
+    d.region(rect(390, 20, 20, 30, 6).union(circle(400, 40, 14)))  # tip
+
+
+@drawing("arcobaleno", "L'arcobaleno")
+def _(d):
+    d.region(FRAME)
+    d.region(circle(680, 110, 55))                                # sun
+    for k, r in enumerate((350, 310, 270, 230, 190)):
+        d.region(circle(400, 470, r).difference(circle(400, 470, r - 40)))   # bands
+    d.region(ground(460, [(200, -10), (600, 10)]))                # grass
+    d.region(blob((40, 440), (100, 390), (200, 395), (240, 450), (170, 480), (70, 480)))   # clouds
+    d.region(blob((560, 440), (620, 390), (720, 395), (760, 450), (690, 480), (590, 480)))
+
+
+@drawing("zaino", "Lo zaino")
+def _(d):
+    d.region(FRAME)
+    d.region(rect(-20, 520, WIDTH + 40, 100))                     # floor
+    d.region(rect(330, 40, 140, 80, 40).difference(rect(365, 70, 70, 80, 20)))   # handle
+    d.region(rect(220, 100, 360, 440, 60))                        # bag
+    d.region(rect(220, 100, 360, 190, 60).union(rect(220, 200, 360, 90)))   # flap
+    d.region(rect(280, 340, 240, 150, 20))                        # pocket
+    d.region(rect(280, 340, 240, 50, 20).union(rect(280, 360, 240, 30)))    # pocket flap
+    d.region(rect(380, 270, 40, 45, 8))                           # buckles
+    d.region(rect(380, 375, 40, 40, 8))
+
+
+@drawing("aquilone", "L'aquilone")
+def _(d):
+    d.region(FRAME)
+    d.region(circle(100, 100, 55))                                # sun
+    d.region(ground(480, [(300, -20), (600, 10)]))                # meadow
+    top, right, bottom, left, mid = (450, 40), (620, 200), (450, 420), (280, 200), (450, 200)
+    for a, b in ((top, right), (right, bottom), (bottom, left), (left, top)):
+        d.region(Polygon([a, b, mid]))                            # the four panels
+    for x, y in ((420, 470), (350, 520), (260, 550)):
+        d.region(poly((x - 42, y - 30), (x, y), (x - 42, y + 30)))   # bows on the tail
+        d.region(poly((x + 42, y - 30), (x, y), (x + 42, y + 30)))
+    d.detail(curve((450, 420), (440, 460), (420, 470), (380, 500), (350, 520), (300, 540), (260, 550), (200, 570)))
+
+
 # ---------------------------------------------------------------- building
 
 def polygons(geometry):
@@ -496,7 +969,7 @@ def visible_regions(d):
     for shape in reversed(d.shapes):
         shape = shape.intersection(FRAME)
         pieces = [p for p in polygons(shape.difference(covered))
-                  if not p.buffer(-STROKE * 0.6).is_empty]
+                  if not p.buffer(-d.stroke * 0.6).is_empty]
         covered = covered.union(shape)
         result.append(MultiPolygon(pieces) if pieces else Polygon())
     result.reverse()
@@ -505,6 +978,12 @@ def visible_regions(d):
             raise SystemExit(f"{d.name}: region {number} is hidden by the shapes in front of it")
         if region.buffer(-MIN_HALF_WIDTH).is_empty:
             raise SystemExit(f"{d.name}: region {number} is too small for a small child to hit")
+        if d.first:
+            x0, y0, x1, y1 = region.bounds
+            if (min(x1 - x0, y1 - y0) < FIRST_MIN_ACROSS or region.buffer(-FIRST_MIN_HALF_WIDTH).is_empty):
+                raise SystemExit(f"{d.name}: region {number} is too small for a first drawing")
+    if d.first and not 2 <= len(result) <= FIRST_MAX_REGIONS:
+        raise SystemExit(f"{d.name}: a first drawing has 2 to {FIRST_MAX_REGIONS} regions")
     return result
 
 
@@ -567,7 +1046,7 @@ def svg(d, regions, check=False):
     for number, (region, fill) in enumerate(zip(regions, fills), 1):
         out.append(f'    <path id="{number}" fill="{fill}" d="{polygon_path(region)}"/>')
     out.append('  </g>')
-    out.append(f'  <g id="profilo" fill="none" stroke="#000000" stroke-width="{STROKE}" '
+    out.append(f'  <g id="profilo" fill="none" stroke="#000000" stroke-width="{d.stroke}" '
                'stroke-linecap="round" stroke-linejoin="round">')
     out.append(f'    <path d="{line_path(outline)}"/>')
     if d.lines:
@@ -588,16 +1067,26 @@ def svg(d, regions, check=False):
     return "\n".join(out) + "\n"
 
 
+def ordered(drawings):
+    """The drawings in chooser order with their file names: the first drawings, then the
+    others by growing number of regions. The chooser sorts by name, so each name starts with
+    its place ("01-palla")."""
+    made = [(d, visible_regions(d)) for d in drawings]
+    made.sort(key=lambda m: (not m[0].first, len(m[1]), m[0].name))
+    return [(f"{place:02d}-{d.name}", d, regions) for place, (d, regions) in enumerate(made, 1)]
+
+
 def main():
     here = Path(__file__).resolve().parent
     check_dir = Path(sys.argv[sys.argv.index("--check") + 1]) if "--check" in sys.argv else None
-    for d in DRAWINGS:
-        regions = visible_regions(d)
-        (here / f"{d.name}.svg").write_text(svg(d, regions))
+    for old in here.glob("*.svg"):
+        old.unlink()  # a drawing that moved place must not stay under its old name
+    for name, d, regions in ordered(DRAWINGS):
+        (here / f"{name}.svg").write_text(svg(d, regions))
         if check_dir:
             check_dir.mkdir(parents=True, exist_ok=True)
-            (check_dir / f"{d.name}.svg").write_text(svg(d, regions, check=True))
-        print(f"{d.name}.svg: {len(regions)} regions")
+            (check_dir / f"{name}.svg").write_text(svg(d, regions, check=True))
+        print(f"{name}.svg: {len(regions)} regions")
 
 
 if __name__ == "__main__":

@@ -188,25 +188,6 @@ QByteArray settingsFileBytes(const SettingsRecord &s)
     return out;
 }
 
-// Write to a new file, then replace: a failed save leaves the old file whole. The data is
-// buffered, so a full disk shows only at the flush: it is checked before the replacement.
-SaveResult writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    auto failed = [&] {
-        const QString err = path + QStringLiteral(": ") + f.errorString();
-        f.cancelWriting();
-        return SaveResult{false, err};
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return {false, path + QStringLiteral(": ") + f.errorString()};
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        return failed();
-    if (!f.commit())
-        return {false, path + QStringLiteral(": ") + f.errorString()};
-    return {};
-}
-
 // A save killed half-way leaves its temporary copy ("tingolo.ini.XXXXXX") beside the file.
 void removeStrayCopies(const QString &path)
 {
@@ -307,7 +288,7 @@ void CaricaImpostazioni()
         ImpostazioniPredefinite();
 }
 
-SaveResult SalvaImpostazioni()
+SaveResult CreaCartelleImpostazioni()
 {
     // A new account may not have its configuration folder yet.
     if (!EsisteCartella(settingsRoot()) && !QDir().mkpath(settingsRoot()))
@@ -320,17 +301,41 @@ SaveResult SalvaImpostazioni()
         if (auto r = CreaCartella(programSettingsFolder()); !r.ok)
             return r;
     }
+    return {};
+}
+
+SaveResult SalvaImpostazioni()
+{
+    if (auto r = CreaCartelleImpostazioni(); !r.ok)
+        return r;
     removeStrayCopies(SettingsFilePath);
     if (!dropLinkNotOurs(SettingsFilePath, loadedFromFile()))
         return {false, SettingsFilePath};
-    return writeWhole(SettingsFilePath, settingsFileBytes(Settings));
+    return writeWholeFile(SettingsFilePath, settingsFileBytes(Settings));
+}
+
+// Write to a new file, then replace: a failed save leaves the old file whole. The data is
+// buffered, so a full disk shows only at the flush: it is checked before the replacement.
+SaveResult writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {false, path + QStringLiteral(": ") + f.errorString()};
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString err = f.errorString();
+        f.cancelWriting();
+        return {false, path + QStringLiteral(": ") + err};
+    }
+    if (!f.commit())
+        return {false, path + QStringLiteral(": ") + f.errorString()};
+    return {};
 }
 
 SaveResult CreaCartella(const QString &path)
 {
     if (!QDir().mkdir(path))
         return {false, path};
-    return writeWhole(readmeFilePath(), readmeBytes());
+    return writeWholeFile(readmeFilePath(), readmeBytes());
 }
 
 bool EsisteCartella(const QString &path)

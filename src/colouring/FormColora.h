@@ -4,13 +4,15 @@
 // the user goes back to the chooser.
 //
 // The class is split over files by concern: FormColora.cpp (controls, load, activation,
-// clicks), _Drawing (loading and preparing the drawing), _Palette (the bar), _Painting
+// clicks), _Drawing (loading and preparing the drawing), _Pictures (the "Disegni" menu and
+// saving the picture), _Palette (the bar), _Painting
 // (choosing a colour, painting), _Menus (menu bar and menu panel), _Printing, _Scanning
 // (input set-up, timer and keys) and _Panels (the settings panels' hooks).
 
 #include "DrawingPair.h"
 #include "scanning/ScanEngine.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -22,6 +24,7 @@
 #include <vector>
 
 class DrawingView;
+class CornerMessage;
 class Pannelli;
 class SchermoColora;
 class QAction;
@@ -71,6 +74,8 @@ public:
     std::array<QWidget *, 8> Shape2{}; // the layout rectangles of the four bar positions
 
     QMenuBar *MenuBar = nullptr;
+    QMenu *mnuDisegni = nullptr;
+    QAction *mnuSalva = nullptr;
     QMenu *mnuImposta = nullptr;
     QAction *mnuColori = nullptr;
     QAction *mnuScansione = nullptr;
@@ -94,6 +99,10 @@ public:
     void TogliMenu();
     void RimettiMenu();
     void Stampa();
+    // Saves the drawing as coloured so far as a picture and says where in the corner.
+    void SalvaImmagine();
+    // Where saved pictures take their date and time from; tests set a fixed one.
+    static std::function<QDateTime()> &pictureClock();
     void ImpostaInput();
 
     // Colour text of palette cell i, read from the cell's own back colour.
@@ -109,6 +118,7 @@ public:
     void ApriMenu();         // the panel over the whole screen
     void ChiudiMenu();       // back to colouring
     void TornaAllaScelta();  // show the chooser, then unload this screen
+    void Esci();             // the exit command from this screen
 
     // Menus of the menu bar; the settings panels hook in here.
     void mnuColori_Click();
@@ -138,6 +148,9 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildDrawingsMenu();
+    // Leaving the drawing: keeps the child's work when the options ask for it.
+    void salvaUscendo();
     void buildMenuPanel();
     void buildPanels();
     QLabel *newCell();
@@ -183,6 +196,8 @@ private:
     std::unique_ptr<SchermoColora> m_schermo; // what the panels see of this screen
     std::unique_ptr<Pannelli> m_pannelli;
     bool m_activated = false;
+    bool m_coloured = false; // a region was coloured since the drawing opened
+    CornerMessage *m_message = nullptr;
 };
 
 // The colouring screen now open, if any.

@@ -30,6 +30,7 @@ void FormColora::buildMenus()
     layout()->setMenuBar(MenuBar);
 
     mnuImposta = MenuBar->addMenu(QStringLiteral("Impostazioni"));
+    buildDrawingsMenu();
     mnuColori = mnuImposta->addAction(QStringLiteral("Colori"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
                                       &FormColora::mnuColori_Click);
     mnuScansione = mnuImposta->addAction(QStringLiteral("Input"), QKeySequence(Qt::CTRL | Qt::Key_I), this,
@@ -70,6 +71,7 @@ void FormColora::buildMenuPanel()
 
 void FormColora::TogliMenu()
 {
+    mnuDisegni->menuAction()->setVisible(false);
     mnuImposta->menuAction()->setVisible(false);
     mnuinfo->menuAction()->setVisible(false);
     // With no menu left the bar goes too, and the inner area grows over its place.
@@ -78,6 +80,7 @@ void FormColora::TogliMenu()
 
 void FormColora::RimettiMenu()
 {
+    mnuDisegni->menuAction()->setVisible(true);
     mnuImposta->menuAction()->setVisible(true);
     mnuinfo->menuAction()->setVisible(true);
     MenuBar->show();
@@ -116,7 +119,7 @@ void FormColora::comandoMenu(int index)
     case 0: Stampa(); break;
     case 1: TornaAllaScelta(); break;
     case 2: ChiudiMenu(); break;
-    case 3: EsciDalProgramma(); break;
+    case 3: Esci(); break;
     default: break;
     }
 }
@@ -124,6 +127,7 @@ void FormColora::comandoMenu(int index)
 void FormColora::TornaAllaScelta()
 {
     Timer1->stop();
+    salvaUscendo();
     if (QWidget *chooser = chooserScreen()) {
         chooser->show();
         chooser->raise();
@@ -131,4 +135,10 @@ void FormColora::TornaAllaScelta()
     }
     // Unloaded once the current handler (maybe inside a wait) has returned.
     close();
+}
+
+void FormColora::Esci()
+{
+    salvaUscendo();
+    EsciDalProgramma();
 }

@@ -31,6 +31,7 @@ void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString
     if (Settings.InputMode > 0 || command.size() < 8)
         return;
     Disegno().paint(regionFromCommand(command) + QStringLiteral(".i"), CurrentColorHex);
+    m_coloured = true;
     SuonoColora();
 }
 

@@ -4,7 +4,6 @@
 
 #include "speech/Sounds.h"
 #include "Twips.h"
-#include "app/ExitSequence.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "scanning/ScanKeyFilter.h"
@@ -163,6 +162,7 @@ void FormColora::colourRegion(int region)
     Disegno().apply({{DrawingCall::Paint, interiorPath(region), CurrentColorHex},
                      {DrawingCall::Hide, contourPath(region)}});
     RegionColors[region] = CurrentColorHex; // the slots cover every region of the drawing
+    m_coloured = true;
     SuonoColora();
     // Back to the chosen cell, where the frame still is: the next step leaves it.
     ScanPhase = PalettePhase;
@@ -217,7 +217,7 @@ void FormColora::menuCommand(bool manual)
         if (manual)
             m_scan->setTimerEnabled(true);
         break;
-    case 3: EsciDalProgramma(); break;
+    case 3: Esci(); break;
     default: break;
     }
 }

@@ -1,8 +1,11 @@
 // The drawings we ship follow the authoring convention and suit a small child: a sensible
-// number of regions, all inside the picture, and a line art that outlines every region.
+// number of regions, all inside the picture, and a line art that outlines every region. The
+// chooser's first page holds the first drawings: few, large regions and thick lines.
 #include "compiler/SvgReader.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QPainterPathStroker>
 #include <QTest>
 
@@ -14,7 +17,7 @@ private slots:
         QTest::addColumn<QString>("file");
         const QDir dir(QStringLiteral(FIXTURES_DIR "/../drawings"));
         const QStringList files = dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
-        QVERIFY(files.size() >= 16);
+        QVERIFY(files.size() >= 40);
         for (const QString &name : files)
             QTest::newRow(qPrintable(name)) << dir.filePath(name);
     }
@@ -25,7 +28,9 @@ private slots:
         if (const auto *error = std::get_if<SvgReadError>(&result))
             QFAIL(qPrintable(error->text()));
         const auto *drawing = &std::get<SvgDrawing>(result);
-        QVERIFY(drawing->regions.size() >= 4 && drawing->regions.size() <= 40);
+        QVERIFY(drawing->regions.size() >= 2 && drawing->regions.size() <= 40);
+        // The name gives the place on the chooser ("01-palla.svg"), so pages grow in detail.
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{2}-[a-z-]+\\.svg$")).match(QFileInfo(file).fileName()).hasMatch());
         QVERIFY(drawing->decoration.isEmpty());
 
         // Everything the line art covers, with a little slack for the smoothing of curves.
@@ -46,6 +51,30 @@ private slots:
                                         .arg(region.element)
                                         .arg(point.x())
                                         .arg(point.y())));
+            }
+        }
+    }
+
+    // The six drawings of the chooser's first page: 2 to 6 regions, each at least 150 across
+    // on the 800 × 600 picture, drawn with lines of 10.
+    void firstPageHoldsTheFirstDrawings()
+    {
+        const QDir dir(QStringLiteral(FIXTURES_DIR "/../drawings"));
+        const QStringList files = dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 6);
+        for (const QString &name : files.first(6)) {
+            const SvgReadResult result = readSvgDrawingFile(dir.filePath(name));
+            const auto *drawing = std::get_if<SvgDrawing>(&result);
+            QVERIFY2(drawing, qPrintable(name));
+            QVERIFY2(drawing->regions.size() >= 2 && drawing->regions.size() <= 6, qPrintable(name));
+            for (const SvgRegion &region : drawing->regions) {
+                const QRectF bounds = region.area.boundingRect();
+                QVERIFY2(bounds.width() >= 150 && bounds.height() >= 150,
+                         qPrintable(name + QLatin1Char(' ') + region.element));
+            }
+            for (const SvgPaintedPath &paint : drawing->lineArt) {
+                if (paint.pen.style() != Qt::NoPen)
+                    QVERIFY2(paint.pen.widthF() >= 10, qPrintable(name));
             }
         }
     }

@@ -1,0 +1,73 @@
+// The "Disegni" menu and keeping the child's work: the drawing as coloured so far saved as a
+// picture on Ctrl+S, and on leaving it when the scanning options ask for it.
+#include "FormColora.h"
+
+#include "CornerMessage.h"
+#include "PictureFile.h"
+#include "app/ScanOptions.h"
+#include "app/Settings.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
+#include "drawing/Movie.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+constexpr int16_t RegionScanPhase = 1; // the scan is on the drawing's regions
+
+} // namespace
+
+void FormColora::buildDrawingsMenu()
+{
+    mnuDisegni = new QMenu(QStringLiteral("Disegni"), MenuBar);
+    MenuBar->insertMenu(mnuImposta ? mnuImposta->menuAction() : nullptr, mnuDisegni);
+    mnuSalva = mnuDisegni->addAction(QStringLiteral("Salva l'immagine"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                                     &FormColora::SalvaImmagine);
+    m_message = new CornerMessage(Client, ShockwaveFlash1);
+}
+
+void FormColora::SalvaImmagine()
+{
+    // The clean copy as on the printed page: the pencil is the pointer and the scan's
+    // highlight on a region a question, neither is the child's work.
+    const bool highlighted = Settings.InputMode > 0 && ScanPhase == RegionScanPhase && ScanIndex >= 1
+        && ScanIndex <= RegionCount;
+    if (highlighted)
+        leaveRegion(ScanIndex);
+    DrawingView &copy = *ShockwaveFlash2;
+    const QString pencil = QStringLiteral("matita");
+    const bool pencilShown = copy.drawing().isVisible(pencil);
+    MostraOggetto(copy, pencil, false);
+    const Movie *movie = copy.drawing().movie();
+    const QImage picture = renderPicture(movie ? movie->stage().size() : QSizeF(),
+                                         [&copy](QPainter &painter, const QRectF &area) { copy.paintMovie(painter, area); });
+    MostraOggetto(copy, pencil, pencilShown);
+    if (highlighted) {
+        const QString object = Settings.FillWholeRegion ? interiorPath(ScanIndex) : contourPath(ScanIndex);
+        Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, CurrentColorHex}});
+    }
+
+    const PictureSaveResult saved =
+        savePicture(savedPicturesFolder(), copy.movie(), pictureClock()(), picture);
+    if (saved.ok)
+        m_message->showFor(QStringLiteral("Disegno salvato in %1").arg(QDir::toNativeSeparators(saved.path)));
+    else
+        m_message->showFor(QStringLiteral("Non è stato possibile salvare il disegno: %1").arg(saved.error));
+}
+
+void FormColora::salvaUscendo()
+{
+    if (ScanOptions.SaveOnLeave == 1 && m_coloured)
+        SalvaImmagine();
+}
+
+std::function<QDateTime()> &FormColora::pictureClock()
+{
+    static std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    return clock;
+}

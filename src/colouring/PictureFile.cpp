@@ -1,0 +1,110 @@
+#include "PictureFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// The stem of the drawing's name as a child reads it.
+QString drawingTitle(const QString &drawingFile)
+{
+    QString title = QFileInfo(drawingFile).completeBaseName();
+    title.remove(QRegularExpression(QStringLiteral("^[0-9]+-")));
+    // Characters some file systems refuse, and control characters.
+    title.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral(" "));
+    title = title.simplified();
+    // Windows refuses names ending in a dot.
+    while (title.endsWith(QLatin1Char('.')))
+        title.chop(1);
+    return title.isEmpty() ? QStringLiteral("disegno") : title;
+}
+
+QString whyNotWritten(const QFile &file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("non si può scrivere nella cartella %1").arg(QDir::toNativeSeparators(QFileInfo(file).path()));
+    case QFileDevice::ResourceError:
+    case QFileDevice::WriteError:
+        return QStringLiteral("il disco è pieno o non si può scrivere (%1)").arg(file.errorString());
+    default:
+        return QStringLiteral("il file %1 non si può scrivere (%2)")
+            .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    }
+}
+
+} // namespace
+
+QString savedPicturesFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).filePath(QStringLiteral("Tingolo"));
+}
+
+void setSavedPicturesFolderForTests(const QString &folder) { folderOverride() = folder; }
+
+QString pictureFileName(const QString &drawingFile, const QDateTime &when)
+{
+    return drawingTitle(drawingFile) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm"))
+        + QStringLiteral(".png");
+}
+
+QImage renderPicture(const QSizeF &stage, const PagePainter &paint)
+{
+    const QSizeF shape = stage.isEmpty() ? QSizeF(4, 3) : stage;
+    const QSize size = shape.scaled(PictureLongSide, PictureLongSide, Qt::KeepAspectRatio).toSize().expandedTo({1, 1});
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+PictureSaveResult savePicture(const QString &folder, const QString &drawingFile, const QDateTime &when,
+                              const QImage &picture)
+{
+    if (!QDir().mkpath(folder))
+        return {false, {}, QStringLiteral("non si può creare la cartella %1").arg(QDir::toNativeSeparators(folder))};
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return {false, {}, QStringLiteral("l'immagine non si può preparare")};
+
+    const QString name = pictureFileName(drawingFile, when);
+    const QString stem = name.chopped(4);
+    for (int i = 1; i < 1000; ++i) {
+        const QString path =
+            QDir(folder).filePath(i == 1 ? name : QStringLiteral("%1 (%2).png").arg(stem).arg(i));
+        // Opened only if it does not exist yet: an earlier picture is never overwritten.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            return {false, {}, whyNotWritten(file)};
+        }
+        if (file.write(png) != png.size() || !file.flush()) {
+            const QString why = whyNotWritten(file);
+            file.close();
+            file.remove(); // no half picture left behind
+            return {false, {}, why};
+        }
+        file.close();
+        return {true, path, {}};
+    }
+    return {false, {}, QStringLiteral("troppi disegni con lo stesso nome in %1").arg(QDir::toNativeSeparators(folder))};
+}
