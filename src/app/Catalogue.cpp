@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
 std::array<QString, MaxDrawings> DrawingFiles;
+std::array<DrawingOrigin, MaxDrawings> DrawingOrigins;
 int16_t DrawingCount = 0;
 
 QString drawingPath(const QString &name)
@@ -15,14 +17,29 @@ QString drawingPath(const QString &name)
     return programFolder() + QStringLiteral("/swf/") + name;
 }
 
-void ElencaDisegni()
+QString userDrawingsFolder()
 {
-    DrawingCount = 0;
-    for (QString &name : DrawingFiles)
-        name.clear();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/Tingolo/swf");
+}
 
-    const QDir dir(programFolder() + QStringLiteral("/swf"));
-    if (!dir.exists())
+QString catalogueEntryPath(int index)
+{
+    if (index < 0 || index >= MaxDrawings)
+        return drawingPath(QString());
+    const QString &name = DrawingFiles[index];
+    if (DrawingOrigins[index] == DrawingOrigin::User)
+        return userDrawingsFolder() + QLatin1Char('/') + name;
+    return drawingPath(name);
+}
+
+namespace {
+
+// One folder's drawings, appended after those already listed while there is room.
+void listFolder(const QString &path, DrawingOrigin origin)
+{
+    const QDir dir(path);
+    if (path.isEmpty() || !dir.exists())
         return;
     // Folders whose name matches are listed too; hidden entries never are.
     QStringList names = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
@@ -39,6 +56,19 @@ void ElencaDisegni()
     for (const QString &name : names) {
         if (DrawingCount >= MaxDrawings)
             break;
+        DrawingOrigins[DrawingCount] = origin;
         DrawingFiles[DrawingCount++] = name;
     }
+}
+
+} // namespace
+
+void ElencaDisegni()
+{
+    DrawingCount = 0;
+    for (QString &name : DrawingFiles)
+        name.clear();
+    DrawingOrigins.fill(DrawingOrigin::Program);
+    listFolder(programFolder() + QStringLiteral("/swf"), DrawingOrigin::Program);
+    listFolder(userDrawingsFolder(), DrawingOrigin::User);
 }
