@@ -71,6 +71,7 @@ public:
     std::array<QWidget *, 8> Shape2{}; // the layout rectangles of the four bar positions
 
     QMenuBar *MenuBar = nullptr;
+    QMenu *mnuDisegni = nullptr;
     QMenu *mnuImposta = nullptr;
     QAction *mnuColori = nullptr;
     QAction *mnuScansione = nullptr;

@@ -4,6 +4,7 @@
 
 #include "SvgImage.h"
 #include "Twips.h"
+#include "adddrawing/DrawingsMenu.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
 #include "app/Settings.h"
@@ -36,6 +37,7 @@ void FormColora::buildMenus()
                                          &FormColora::mnuScansione_Click);
     mnuvoce = mnuImposta->addAction(QStringLiteral("Suoni e voce"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
                                     &FormColora::mnuvoce_Click);
+    mnuDisegni = addDrawingsMenu(MenuBar, mnuImposta->menuAction(), this);
 
     mnuinfo = MenuBar->addMenu(QStringLiteral("Informazioni"));
     mnudoc = mnuinfo->addAction(QStringLiteral("documentazione"), this, &FormColora::mnudoc_Click);
@@ -70,6 +72,7 @@ void FormColora::buildMenuPanel()
 
 void FormColora::TogliMenu()
 {
+    mnuDisegni->menuAction()->setVisible(false);
     mnuImposta->menuAction()->setVisible(false);
     mnuinfo->menuAction()->setVisible(false);
     // With no menu left the bar goes too, and the inner area grows over its place.
@@ -78,6 +81,7 @@ void FormColora::TogliMenu()
 
 void FormColora::RimettiMenu()
 {
+    mnuDisegni->menuAction()->setVisible(true);
     mnuImposta->menuAction()->setVisible(true);
     mnuinfo->menuAction()->setVisible(true);
     MenuBar->show();

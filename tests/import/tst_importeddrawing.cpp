@@ -47,7 +47,7 @@ private slots:
         QVERIFY(found.error.isEmpty());
         Drawing drawing;
         QVERIFY2(drawing.loadData(bytesOf(drawingFromRegions(found.map))), qPrintable(drawing.problem()));
-        QCOMPARE(drawing.fieldText(QStringLiteral("QuanteIstanze")), QString::number(found.map.count));
+        QCOMPARE(drawing.fieldText(QStringLiteral("QuanteIstanze")).value_or(QString()), QString::number(found.map.count));
         for (const char *object : {"profilo", "matita", "matita.colore", "TestoColore"})
             QVERIFY2(drawing.exists(QLatin1String(object)), object);
         // The stage has the picture's proportions; a point at x %, y % of the picture lies at
