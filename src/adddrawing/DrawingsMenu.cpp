@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -42,9 +44,12 @@ void addDrawingShortcut(QWidget *screen)
 bool addDrawingFromPicture(QWidget *owner)
 {
     const QString title = QStringLiteral("Aggiungi un disegno");
+    // The user's pictures folder, or home where there is none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     const std::optional<QString> file =
-        dialogs().chooseFile(owner, true, title, QString(), pictureFileFilters().split(QStringLiteral(";;")),
-                             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QString());
+        dialogs().chooseFile(owner, true, title, QString(), pictureFileFilters().split(QStringLiteral(";;")), folder, QString());
     if (!file)
         return false;
     const LoadedPicture picture = loadPicture(*file);

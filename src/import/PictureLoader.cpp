@@ -136,5 +136,5 @@ LoadedPicture loadPicture(const QString &path, int page, int maxLongSide)
 
 QString pictureFileFilters()
 {
-    return QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.svg *.pdf);;Tutti i file (*)");
+    return QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.svg *.pdf);;Tutti i file (*)");
 }
