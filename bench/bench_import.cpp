@@ -1,10 +1,11 @@
 // Importing colouring pages: the whole `tingolo-swf import` work (read, regions, tracing,
 // movie) on a clean 1000 x 1000 page and on a 3000 x 2200 scan, beside Debian's potrace
-// command tracing the same page thresholded (mkbitmap | potrace), and the memory a 3000 x 3000
-// picture takes. Run with `make bench`.
+// command tracing the same page thresholded (mkbitmap | potrace), the preview window's search
+// on a 2000 px picture, and the memory a 3000 x 3000 picture takes. Run with `make bench`.
 #include "import/ImportedDrawing.h"
 #include "import/Importer.h"
 #include "import/PictureLoader.h"
+#include "import/RegionPreview.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -57,6 +58,17 @@ void BM_Import(benchmark::State &state, const char *fixture, QSize size, const c
     state.counters["regions"] = regions;
 }
 
+// What the preview window redoes when a slider moves: the search and the tinted picture.
+void BM_PreviewSearch(benchmark::State &state)
+{
+    const QImage picture(page("albero-scan.jpg", QSize(2000, 1500), "anteprima.jpg"));
+    ImportOptions options;
+    for (auto _ : state) {
+        options.closeGapsPx = options.closeGapsPx == 3 ? 4 : 3;
+        benchmark::DoNotOptimize(regionPreview(findPictureRegions(picture, options).map));
+    }
+}
+
 // Debian's own pipeline on the same page: a PNM of it, mkbitmap's threshold, potrace to SVG.
 void BM_PotraceCommand(benchmark::State &state, const char *fixture, QSize size, const char *name)
 {
@@ -107,6 +119,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PotraceCommand/scan_3000x2200", BM_PotraceCommand, "albero-scan.jpg", QSize(3000, 2200), "scansione.jpg")
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Preview/search_2000x1500", BM_PreviewSearch)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Import/peak_memory_3000x3000", BM_PeakMemory3000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
