@@ -1,5 +1,6 @@
 #include "ImportedDrawing.h"
 
+#include "DistanceTransform.h"
 #include "Tracer.h"
 
 #include "compiler/DrawingCompiler.h"
@@ -7,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +32,25 @@ QRect boundsOfRegions(const RegionMap &map, std::vector<QRect> &bounds)
         }
     }
     return QRect(0, 0, map.width, map.height);
+}
+
+// The width of the picture's strokes: twice the depth of the deepest line pixels, leaving out
+// the few in blots (a filled eye) that are far deeper than any stroke.
+double lineWidth(const RegionMap &map)
+{
+    std::vector<uint8_t> ground(map.line.size());
+    for (size_t i = 0; i < ground.size(); ++i)
+        ground[i] = !map.line[i];
+    const std::vector<int32_t> depth = squaredDistanceTo(ground, map.width, map.height);
+    std::vector<int32_t> inLines;
+    for (size_t i = 0; i < depth.size(); ++i)
+        if (map.line[i])
+            inLines.push_back(depth[i]);
+    if (inLines.empty())
+        return 0;
+    auto at = inLines.begin() + std::ptrdiff_t(inLines.size() * 95 / 100);
+    std::nth_element(inLines.begin(), at, inLines.end());
+    return 2 * std::sqrt(double(*at));
 }
 
 } // namespace
@@ -65,6 +86,10 @@ swf::Bytes drawingFromRegions(const RegionMap &map)
     }
     const QPainterPath lines = traceOutlines(all, [&](int x, int y) { return map.line[size_t(y) * w + x] != 0; }, LineSpeckArea);
     drawing.lineArt.append(SvgPaintedPath{lines, QColor(Qt::black), QPen(Qt::NoPen)});
+    // The traced lines are filled shapes; an empty stroke of their width tells the compiler
+    // how wide the lines are, so that a region's contour (the scanning highlight) shows
+    // beyond them as it does on every shipped drawing.
+    drawing.lineArt.append(SvgPaintedPath{QPainterPath(), QColor(), QPen(Qt::black, lineWidth(map))});
     return compileDrawing(drawing);
 }
 

@@ -84,6 +84,28 @@ private slots:
         QCOMPARE(hit.size(), 13);
     }
 
+    // The scanning highlight of a region shows beside its lines, not hidden under them.
+    void contourShowsBeyondTheLines()
+    {
+        const ImportResult found = findPictureRegions(QImage(importFixture(QStringLiteral("pesce.png"))), {});
+        Drawing drawing;
+        QVERIFY(drawing.loadData(bytesOf(drawingFromRegions(found.map))));
+        const QImage plain = shown(drawing, found.map.count, QSize(800, 600));
+        const int fishBand = found.map.region[size_t(found.map.height / 2) * found.map.width + found.map.width / 2];
+        QVERIFY(fishBand > 0);
+        drawing.setVisible(QString::number(fishBand) + QStringLiteral(".c"), true);
+        QImage highlighted(plain.size(), QImage::Format_RGB32);
+        {
+            QPainter p(&highlighted);
+            drawing.render(p, QRectF(QPointF(0, 0), QSizeF(plain.size())), Qt::white);
+        }
+        int changed = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                changed += plain.pixel(x, y) != highlighted.pixel(x, y);
+        QVERIFY2(changed > 300, qPrintable(QString::number(changed))); // about 40 when hidden under the lines
+    }
+
     void linesAreKept_data()
     {
         QTest::addColumn<QString>("picture");
