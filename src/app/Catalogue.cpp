@@ -36,7 +36,7 @@ QString catalogueEntryPath(int index)
 namespace {
 
 // One folder's drawings, appended after those already listed while there is room.
-void listFolder(const QString &path, DrawingOrigin origin)
+void listDrawingsOf(const QString &path, DrawingOrigin origin)
 {
     const QDir dir(path);
     if (path.isEmpty() || !dir.exists())
@@ -69,6 +69,6 @@ void ElencaDisegni()
     for (QString &name : DrawingFiles)
         name.clear();
     DrawingOrigins.fill(DrawingOrigin::Program);
-    listFolder(programFolder() + QStringLiteral("/swf"), DrawingOrigin::Program);
-    listFolder(userDrawingsFolder(), DrawingOrigin::User);
+    listDrawingsOf(programFolder() + QStringLiteral("/swf"), DrawingOrigin::Program);
+    listDrawingsOf(userDrawingsFolder(), DrawingOrigin::User);
 }
