@@ -83,6 +83,31 @@ LoadedPicture loadPdf(const QString &path, int page, int maxLongSide)
     return {image, points.toSize(), {}};
 }
 
+} // namespace
+
+bool pngChunksFit(QIODevice &file)
+{
+    const qint64 size = file.size();
+    qint64 at = 8;
+    while (at + 12 <= size) {
+        if (!file.seek(at))
+            return false;
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            return false;
+        const quint32 length = (quint32(uchar(header[0])) << 24) | (quint32(uchar(header[1])) << 16) |
+                               (quint32(uchar(header[2])) << 8) | quint32(uchar(header[3]));
+        if (at + 12 + qint64(length) > size)
+            return false;
+        if (header.mid(4) == "IEND")
+            return true;
+        at += 12 + qint64(length);
+    }
+    return true; // cut short between chunks: the reader reports what it can
+}
+
+namespace {
+
 LoadedPicture loadRaster(const QString &path, int maxLongSide)
 {
     QImageReader reader(path);
@@ -130,6 +155,8 @@ LoadedPicture loadPicture(const QString &path, int page, int maxLongSide)
             return failure(QStringLiteral("Il disegno SVG %1 è troppo grande.").arg(quoted(path)));
         return loadSvg(path, file.readAll(), maxLongSide);
     }
+    if (head.startsWith("\x89PNG\r\n\x1a\n") && !pngChunksFit(file))
+        return failure(QStringLiteral("L'immagine %1 è danneggiata o incompleta.").arg(quoted(path)));
     file.close();
     return loadRaster(path, maxLongSide);
 }

@@ -2,6 +2,7 @@
 
 #include "import/ImportedDrawing.h"
 #include "import/Importer.h"
+#include "import/PictureLoader.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -19,6 +20,8 @@ void fuzzImportOne(const uint8_t *data, size_t size)
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    if (!pngChunksFit(buffer) || !buffer.seek(0))
+        return;
     QImageReader reader(&buffer, "png");
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.width() > 256 || declared.height() > 256)

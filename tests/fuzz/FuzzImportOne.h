@@ -1,7 +1,7 @@
 #pragma once
 // One small picture through the import engine: the line mask, the region finder with options
-// taken from the input, the tracer and the movie. A picture larger than 256 x 256 is skipped
-// unread, as the program refuses huge ones before allocating.
+// taken from the input, the tracer and the movie. A picture larger than 256 x 256, or whose
+// chunks claim more than it holds, is skipped unread, as the program refuses such files.
 
 #include <cstddef>
 #include <cstdint>

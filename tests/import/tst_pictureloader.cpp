@@ -152,6 +152,9 @@ private slots:
         QTest::newRow("truncated PNG") << "tronca.png" << png.left(png.size() / 3);
         QTest::newRow("empty file") << "vuoto.png" << QByteArray();
         QTest::newRow("100000 x 100000 PNG") << "enorme.png" << huge;
+        QFile lying(QStringLiteral(FIXTURES_DIR "/fuzz-corpus-import/png-text-chunk-longer-than-file.png"));
+        QVERIFY(lying.open(QIODevice::ReadOnly));
+        QTest::newRow("PNG chunk longer than the file") << "bugiarda.png" << lying.readAll().mid(1); // past the options byte
         QTest::newRow("not a PDF") << "rotto.pdf" << QByteArray("%PDF-1.4\n garbage");
         QTest::newRow("broken SVG") << "rotto.svg" << QByteArray("<svg><rect");
         QTest::newRow("missing") << "manca.png" << QByteArray("-");
