@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target with clang in its own build folder and runs it.
-#   FUZZ_SECONDS  how long to fuzz (default 300)
+# Builds the libFuzzer targets with clang in their own build folder and runs each in turn:
+# the drawing reader (corpus tests/fuzz-corpus) and the import engine (tests/fuzz-corpus-import).
+#   FUZZ_SECONDS  how long to fuzz each target (default 300)
 #   FUZZ_BUILD    build folder (default build-fuzz)
-# Crashes land in $FUZZ_BUILD/fuzz-crashes/; copy each into tests/fuzz-corpus/ (named after
-# the fault) so that the normal test run replays it.
+# Crashes land in $FUZZ_BUILD/fuzz-crashes/; copy each into the target's corpus folder
+# (named after the fault) so that the normal test run replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
@@ -13,8 +14,12 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINGOLO_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel 2 --target fuzz_drawing
-mkdir -p "$build/fuzz-work" "$build/fuzz-crashes"
-LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_drawing" "$build/fuzz-work" tests/fuzz-corpus \
-  -max_total_time="$seconds" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
-  -artifact_prefix="$build/fuzz-crashes/" -print_final_stats=1
+cmake --build "$build" --parallel 2 --target fuzz_drawing fuzz_import
+run() { # target corpus
+  mkdir -p "$build/fuzz-work/$1" "$build/fuzz-crashes"
+  LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/$1" "$build/fuzz-work/$1" "$2" \
+    -max_total_time="$seconds" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/fuzz-crashes/$1-" -print_final_stats=1
+}
+run fuzz_drawing tests/fuzz-corpus
+run fuzz_import tests/fuzz-corpus-import

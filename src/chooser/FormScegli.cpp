@@ -3,6 +3,7 @@
 #include "ArrowImage.h"
 #include "KeyReceiver.h"
 #include "PictureBox.h"
+#include "adddrawing/DrawingsMenu.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
 #include "app/Settings.h"
@@ -87,6 +88,7 @@ void FormScegli::createControls()
     m_automatic->setObjectName(QStringLiteral("PictureScansioneAutomatica"));
     setDesign(m_automatic, QRect(9480, 2280, 495, 495));
     createScan();
+    addDrawingShortcut(this);
 }
 
 void FormScegli::Form_Load()

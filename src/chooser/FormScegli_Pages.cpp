@@ -20,7 +20,7 @@ void FormScegli::ApriFileSWF()
         const int n = ShownPage * 6 + s;
         // Entries past the catalogue's last index count as empty.
         const QString name = (n >= 0 && n < MaxDrawings) ? DrawingFiles[n] : QString();
-        MoviePath = drawingPath(name);
+        MoviePath = catalogueEntryPath(n);
         if (!name.trimmed().isEmpty()) {
             // A missing or broken file leaves the view empty with no regions; paging goes on.
             m_views[s]->setMovie(MoviePath);

@@ -35,7 +35,7 @@ void FormColora::ApriFileSWF()
 
     // 3. and 4. Both views load the chosen drawing.
     const int chosen = SelectedDrawing;
-    const QString moviePath = chosen >= 0 && chosen < MaxDrawings ? drawingPath(DrawingFiles[chosen]) : QString();
+    const QString moviePath = chosen >= 0 && chosen < MaxDrawings ? catalogueEntryPath(chosen) : QString();
     Disegno().load(moviePath);
 
     // 5. and 6. Count the regions at once, hide their contours, record the fill.

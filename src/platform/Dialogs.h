@@ -27,6 +27,9 @@ public:
     // A one-line input box. Nothing when the user cancels.
     virtual std::optional<QString> inputBox(QWidget *owner, const QString &prompt, const QString &title,
                                             const QString &initial) = 0;
+    // A question with "Sì" and "No"; true for yes. Defined here so that fakes that never
+    // ask need not answer it.
+    virtual bool confirm(QWidget *owner, const QString &text, const QString &title);
 };
 
 // The dialogs in use: the real ones unless a test installed its own.

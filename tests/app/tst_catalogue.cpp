@@ -1,4 +1,5 @@
-// The drawing catalogue: what the swf folder beside the program yields.
+// The drawing catalogue: what the swf folder beside the program and the user's own drawings
+// folder yield.
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"
 #include "platform/FileAccess.h"
@@ -15,10 +16,18 @@
 class TestCatalogue : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    QTemporaryDir m_data; // stands for the user's data folder
 
     void touch(const QString &name)
     {
         QFile f(QDir(m_dir.path()).filePath(QStringLiteral("swf/") + name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    void touchUser(const QString &name)
+    {
+        QVERIFY(QDir().mkpath(userDrawingsFolder()));
+        QFile f(userDrawingsFolder() + QLatin1Char('/') + name);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
 
@@ -28,6 +37,9 @@ private slots:
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         setProgramFolder(m_dir.path());
+        QDir(m_data.path()).removeRecursively();
+        QDir().mkpath(m_data.path());
+        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
     }
 
     void noFolderGivesAnEmptyCatalogueAndCreatesNothing()
@@ -133,6 +145,59 @@ private slots:
         ElencaDisegni();
         QCOMPARE(DrawingCount, int16_t(1));
         QCOMPARE(DrawingFiles[0], QStringLiteral("vero.swf"));
+    }
+
+    // Entries as "P name" (program folder) or "U name" (the user's folder).
+    void bothFolders_data()
+    {
+        QTest::addColumn<QStringList>("program");
+        QTest::addColumn<QStringList>("user");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("user's only") << QStringList{} << QStringList{"zeta.swf", "Ape.swf", "nota.txt"}
+                                     << QStringList{"U Ape.swf", "U zeta.swf"};
+        QTest::newRow("program's first, each sorted")
+            << QStringList{"casa.swf", "Albero.swf"} << QStringList{"Zaino.swf", "barca.swf"}
+            << QStringList{"P Albero.swf", "P casa.swf", "U barca.swf", "U Zaino.swf"};
+        QTest::newRow("a name in both") << QStringList{"casa.swf"} << QStringList{"casa.swf"}
+                                        << QStringList{"P casa.swf", "U casa.swf"};
+    }
+    void bothFolders()
+    {
+        QFETCH(QStringList, program);
+        QFETCH(QStringList, user);
+        QFETCH(QStringList, expected);
+        QDir(m_dir.path()).mkpath(QStringLiteral("swf"));
+        for (const QString &f : program)
+            touch(f);
+        for (const QString &f : user)
+            touchUser(f);
+        QCOMPARE(userDrawingsFolder(), m_data.path() + QStringLiteral("/Tingolo/swf"));
+
+        ElencaDisegni();
+        QCOMPARE(DrawingCount, int16_t(expected.size()));
+        for (int i = 0; i < expected.size(); ++i) {
+            const bool fromUser = expected[i].startsWith(QLatin1Char('U'));
+            const QString name = expected[i].mid(2);
+            QCOMPARE(DrawingFiles[i], name);
+            QCOMPARE(DrawingOrigins[i], fromUser ? DrawingOrigin::User : DrawingOrigin::Program);
+            // The entry opens the file of the folder it came from.
+            QCOMPARE(catalogueEntryPath(i), (fromUser ? userDrawingsFolder() + QLatin1Char('/') : m_dir.path() + QStringLiteral("/swf/")) + name);
+        }
+    }
+
+    void atMost201DrawingsAcrossBothFolders()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("swf"));
+        for (int i = 0; i < 150; ++i)
+            touch(QStringLiteral("disegno%1.swf").arg(i, 3, 10, QLatin1Char('0')));
+        for (int i = 0; i < 100; ++i)
+            touchUser(QStringLiteral("mio%1.swf").arg(i, 3, 10, QLatin1Char('0')));
+        ElencaDisegni();
+        QCOMPARE(DrawingCount, int16_t(201));
+        QCOMPARE(DrawingFiles[149], QStringLiteral("disegno149.swf"));
+        QCOMPARE(DrawingFiles[150], QStringLiteral("mio000.swf"));
+        QCOMPARE(DrawingFiles[200], QStringLiteral("mio050.swf"));
+        QCOMPARE(DrawingOrigins[200], DrawingOrigin::User);
     }
 
     void drawingPathIsBesideTheProgram()

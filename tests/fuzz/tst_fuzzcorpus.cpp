@@ -1,6 +1,15 @@
-// Every input of the fuzzing corpus (seeds and the crashes fuzzing found) runs again here,
-// through the same code as the fuzzer, on every test run.
+// Every input of a fuzzing corpus (seeds and the crashes fuzzing found) runs again here,
+// through the same code as its fuzzer, on every test run: the drawing reader's corpus, or
+// with FUZZ_IMPORT the import engine's.
+#ifdef FUZZ_IMPORT
+#include "FuzzImportOne.h"
+#define CORPUS "/fuzz-corpus-import"
+#define FUZZ_ONE fuzzImportOne
+#else
 #include "FuzzOne.h"
+#define CORPUS "/fuzz-corpus"
+#define FUZZ_ONE fuzzOne
+#endif
 
 #include <QDir>
 #include <QTest>
@@ -11,7 +20,7 @@ private slots:
     void corpus_data()
     {
         QTest::addColumn<QString>("file");
-        const QDir dir(QStringLiteral(FIXTURES_DIR "/fuzz-corpus"));
+        const QDir dir(QStringLiteral(FIXTURES_DIR CORPUS));
         for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
             if (name != QLatin1String("README.md"))
                 QTest::newRow(qPrintable(name)) << dir.filePath(name);
@@ -22,7 +31,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray data = f.readAll();
-        fuzzOne(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+        FUZZ_ONE(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
     }
 };
 

@@ -25,6 +25,8 @@ struct FakeDialogs : Dialogs {
     QQueue<std::optional<QColor>> colourAnswers;
     QQueue<std::optional<QString>> fileAnswers;
     QQueue<std::optional<QString>> inputAnswers;
+    QStringList questions;
+    QQueue<bool> confirmAnswers;
 
     FakeDialogs() { setDialogs(this); }
     ~FakeDialogs() override { setDialogs(nullptr); }
@@ -49,5 +51,10 @@ struct FakeDialogs : Dialogs {
     {
         prompts.append(prompt);
         return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
+    }
+    bool confirm(QWidget *, const QString &text, const QString &) override
+    {
+        questions.append(text);
+        return !confirmAnswers.isEmpty() && confirmAnswers.dequeue();
     }
 };

@@ -7,6 +7,7 @@
 int infoCommand(const QStringList &args);
 int renderCommand(const QStringList &args);
 int compileCommand(const QStringList &args);
+int importCommand(const QStringList &args);
 
 // One line on standard error, for failures.
 void fail(const QString &message);

@@ -18,6 +18,8 @@ const Subcommand subcommands[] = {
     {"render", "render FILE.swf OUT.png --size WxH [--background RRGGBB] [--paint PATH=RRGGBB ...] [--hide PATH ...]",
      renderCommand},
     {"compile", "compile DRAWING.svg -o DRAWING.swf [--uncompressed]", compileCommand},
+    {"import", "import PICTURE -o DRAWING.swf [--close-gaps PX] [--min-region PERCENT] [--no-background] [--max-size PX] [--page N]",
+     importCommand},
 };
 
 int usage()

@@ -1,0 +1,75 @@
+#include "DistanceTransform.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int32_t Far = std::numeric_limits<int32_t>::max() / 4;
+
+// One row or column: out[q] = min over p of (q - p)^2 + f[p].
+void envelope(const int32_t *f, int n, int32_t *out, std::vector<int> &v, std::vector<double> &z)
+{
+    int k = 0;
+    v[0] = 0;
+    z[0] = -1e300;
+    z[1] = 1e300;
+    for (int q = 1; q < n; ++q) {
+        if (f[q] >= Far)
+            continue;
+        while (true) {
+            const int p = v[k];
+            if (f[p] >= Far) { // an empty start: the new parabola replaces it
+                v[k] = q;
+                break;
+            }
+            const double s = ((double(f[q]) + double(q) * q) - (double(f[p]) + double(p) * p)) / (2.0 * (q - p));
+            if (s <= z[k]) {
+                if (k == 0) {
+                    v[0] = q;
+                    break;
+                }
+                --k;
+                continue;
+            }
+            ++k;
+            v[k] = q;
+            z[k] = s;
+            break;
+        }
+        z[k + 1] = 1e300;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q)
+            ++k;
+        const int p = v[k];
+        out[q] = f[p] >= Far ? Far : int32_t(std::min<int64_t>(Far, int64_t(q - p) * (q - p) + f[p]));
+    }
+}
+
+} // namespace
+
+std::vector<int32_t> squaredDistanceTo(const std::vector<uint8_t> &marked, int width, int height)
+{
+    std::vector<int32_t> d(size_t(width) * height);
+    for (size_t i = 0; i < d.size(); ++i)
+        d[i] = marked[i] ? 0 : Far;
+    const int n = std::max(width, height);
+    std::vector<int32_t> line(n), out(n);
+    std::vector<int> v(n + 1);
+    std::vector<double> z(n + 2);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y)
+            line[y] = d[size_t(y) * width + x];
+        envelope(line.data(), height, out.data(), v, z);
+        for (int y = 0; y < height; ++y)
+            d[size_t(y) * width + x] = out[y];
+    }
+    for (int y = 0; y < height; ++y) {
+        int32_t *row = d.data() + size_t(y) * width;
+        std::copy(row, row + width, line.begin());
+        envelope(line.data(), width, row, v, z);
+    }
+    return d;
+}

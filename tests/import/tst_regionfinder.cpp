@@ -1,0 +1,230 @@
+// Finding regions in line art: counts on clean and scanned pages, gap closing, 4-connection,
+// crumbs given to their neighbours, reading order, the outside ground, nothing to colour.
+#include "ImportFixtures.h"
+
+#include "import/Importer.h"
+#include "import/LineMask.h"
+#include "import/RegionFinder.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <set>
+
+class TestRegionFinder : public QObject {
+    Q_OBJECT
+
+    static RegionMap regionsOf(const QImage &image, ImportOptions options = {})
+    {
+        return findRegions(lineMaskOf(image), options);
+    }
+
+private slots:
+    void countsOnPagesAndScans_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<int>("closeGaps");
+        QTest::addColumn<int>("expected");
+        // The drawings' own counts: albero 13, pesce 15, each inside a frame; on a scan the
+        // page around the tilted frame is the outside ground.
+        QTest::newRow("albero clean") << "albero.png" << true << 3 << 13;
+        QTest::newRow("albero scan, outside") << "albero-scan.jpg" << true << 3 << 14;
+        QTest::newRow("albero scan, no outside") << "albero-scan.jpg" << false << 3 << 13;
+        QTest::newRow("pesce clean") << "pesce.png" << true << 3 << 15;
+        QTest::newRow("pesce cut 3 px, outside") << "pesce-gaps.jpg" << true << 3 << 16;
+        QTest::newRow("pesce cut 3 px, no outside") << "pesce-gaps.jpg" << false << 3 << 15;
+    }
+    void countsOnPagesAndScans()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, background);
+        QFETCH(int, closeGaps);
+        QFETCH(int, expected);
+        const QImage image(importFixture(picture));
+        QVERIFY(!image.isNull());
+        ImportOptions options;
+        options.background = background;
+        options.closeGapsPx = closeGaps;
+        QCOMPARE(regionsOf(image, options).count, expected);
+    }
+
+    void cutOutlinesLeakWithoutGapClosing()
+    {
+        ImportOptions options;
+        options.background = false;
+        options.closeGapsPx = 0;
+        QVERIFY(regionsOf(QImage(importFixture(QStringLiteral("pesce-gaps.jpg"))), options).count < 15);
+    }
+
+    // Each region of a scan lies where the same region of the page it was printed from lies.
+    void scanRegionsMatchThePage_data()
+    {
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("albero") << "albero-scan.jpg" << 2.0 << "albero.png";
+        QTest::newRow("pesce") << "pesce-gaps.jpg" << -1.5 << "pesce.png";
+    }
+    void scanRegionsMatchThePage()
+    {
+        QFETCH(QString, scan);
+        QFETCH(double, degrees);
+        QFETCH(QString, page);
+        ImportOptions options;
+        options.background = false;
+        const RegionMap scanned = regionsOf(QImage(importFixture(scan)), options);
+        const RegionMap clean = regionsOf(QImage(importFixture(page)), options);
+        QCOMPARE(scanned.count, clean.count);
+        const QTransform back = scanOfCleanPage(degrees).inverted();
+        std::set<int> hit;
+        for (int n = 1; n <= scanned.count; ++n) {
+            const QPoint at = scanned.interior[n - 1];
+            QCOMPARE(scanned.region[size_t(at.y()) * scanned.width + at.x()], n);
+            const QPoint onPage = back.map(QPointF(at)).toPoint();
+            hit.insert(clean.region[size_t(onPage.y()) * clean.width + onPage.x()]);
+        }
+        QCOMPARE(int(hit.size()), clean.count);
+        QVERIFY(!hit.count(0));
+    }
+
+    void gapsUpToTheWidthAreClosed_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("closeGaps");
+        QTest::addColumn<int>("rooms");
+        QTest::newRow("no gap") << 0 << 3 << 2;
+        QTest::newRow("1 px closed") << 1 << 3 << 2;
+        QTest::newRow("2 px closed") << 2 << 3 << 2;
+        QTest::newRow("3 px closed") << 3 << 3 << 2;
+        QTest::newRow("6 px open") << 6 << 3 << 1;
+        QTest::newRow("6 px closed when asked") << 6 << 6 << 2;
+        QTest::newRow("1 px open without closing") << 1 << 0 << 1;
+    }
+    void gapsUpToTheWidthAreClosed()
+    {
+        QFETCH(int, gap);
+        QFETCH(int, closeGaps);
+        QFETCH(int, rooms);
+        ImportOptions options;
+        options.closeGapsPx = closeGaps;
+        options.background = false;
+        const RegionMap map = regionsOf(twoRooms(gap), options);
+        QCOMPARE(map.count, rooms);
+        // The rooms still reach the wall everywhere: closing draws no line of its own.
+        if (rooms == 2 && gap > 0) {
+            const int y = 140 + gap / 2;
+            QVERIFY(map.region[size_t(y) * map.width + 195] > 0);
+            QVERIFY(!map.line[size_t(y) * map.width + 200]);
+        }
+    }
+
+    void diagonalTouchDoesNotLeak()
+    {
+        // A one-pixel staircase from corner to corner splits the square in two.
+        QImage image = whitePage(200, 200);
+        for (int i = 0; i < 200; ++i)
+            image.setPixel(i, i, qRgb(0, 0, 0));
+        ImportOptions options;
+        options.closeGapsPx = 0;
+        options.minRegionPercent = 0;
+        QCOMPARE(regionsOf(image, options).count, 2);
+    }
+
+    void outsideGroundIsARegionUnlessRefused()
+    {
+        ImportOptions options;
+        QCOMPARE(regionsOf(twoRooms(0), options).count, 3);
+        options.background = false;
+        const RegionMap map = regionsOf(twoRooms(0), options);
+        QCOMPARE(map.count, 2);
+        QCOMPARE(map.region[0], 0);
+    }
+
+    void crumbsJoinTheirNeighbours()
+    {
+        // Hatching in one room: small light holes in a dark grid, and dark specks in the other.
+        QImage image = twoRooms(0);
+        {
+            QPainter p(&image);
+            p.setPen(QPen(Qt::black, 2));
+            for (int x = 70; x < 180; x += 6)
+                p.drawLine(x, 70, x, 120);
+            for (int y = 70; y <= 120; y += 6)
+                p.drawLine(70, y, 180, y);
+            for (int i = 0; i < 40; ++i)
+                image.setPixel(220 + (i * 37) % 110, 70 + (i * 53) % 160, qRgb(0, 0, 0));
+        }
+        const RegionMap map = regionsOf(image);
+        QCOMPARE(map.count, 3);
+        // No pixel is lost: each lies in a region, under the line art or not.
+        QVERIFY(std::none_of(map.region.begin(), map.region.end(), [](int32_t r) { return r == 0; }));
+    }
+
+    void regionsAreNumberedInReadingOrder()
+    {
+        // Two rows of boxes, slightly uneven within each row.
+        QImage image = whitePage(600, 400);
+        QPainter p(&image);
+        p.setPen(QPen(Qt::black, 6));
+        const int jitter[6] = {0, 12, -8, 10, -6, 0};
+        for (int i = 0; i < 6; ++i)
+            p.drawRect(40 + (i % 3) * 190, 40 + (i / 3) * 190 + jitter[i], 140, 120);
+        p.end();
+        ImportOptions options;
+        options.background = false;
+        const RegionMap map = regionsOf(image, options);
+        QCOMPARE(map.count, 6);
+        for (int n = 1; n <= 6; ++n) {
+            const QPoint at = map.interior[n - 1];
+            QCOMPARE((at.x() - 40) / 190, (n - 1) % 3);
+            QCOMPARE((at.y() - 30) / 190, (n - 1) / 3);
+        }
+    }
+
+    void nothingToColour_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("all white") << QColor(Qt::white);
+        QTest::newRow("all black") << QColor(Qt::black);
+    }
+    void nothingToColour()
+    {
+        QFETCH(QColor, colour);
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(colour);
+        const ImportResult result = findPictureRegions(image, {});
+        QCOMPARE(result.map.count, 0);
+        QVERIFY(!result.error.isEmpty());
+    }
+
+    void colourFillsAreGroundAndGreyIsLine()
+    {
+        // A grey outline round a red disc on white: the disc's colour is not a line.
+        QImage image = whitePage(300, 300);
+        QPainter p(&image);
+        p.setPen(QPen(QColor(110, 110, 110), 6));
+        p.setBrush(QColor(230, 20, 20));
+        p.drawEllipse(50, 50, 200, 200);
+        p.end();
+        const RegionMap map = regionsOf(image);
+        QCOMPARE(map.count, 2);
+        QVERIFY(map.line[size_t(50) * 300 + 150]);   // the outline at the top
+        QVERIFY(!map.line[size_t(150) * 300 + 150]); // the red middle
+    }
+
+    void largePicturesAreScaledDown()
+    {
+        const QImage page(importFixture(QStringLiteral("albero.png")));
+        ImportOptions options;
+        options.maxSizePx = 400;
+        const ImportResult result = findPictureRegions(page, options);
+        QVERIFY(result.scaled);
+        QCOMPARE(result.map.width, 400);
+        QCOMPARE(result.map.height, 300);
+        QCOMPARE(result.map.count, 13);
+    }
+};
+
+QTEST_MAIN(TestRegionFinder)
+#include "tst_regionfinder.moc"
