@@ -4,7 +4,6 @@
 
 #include "SvgImage.h"
 #include "Twips.h"
-#include "adddrawing/DrawingsMenu.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
 #include "app/Settings.h"
@@ -38,7 +37,6 @@ void FormColora::buildMenus()
                                          &FormColora::mnuScansione_Click);
     mnuvoce = mnuImposta->addAction(QStringLiteral("Suoni e voce"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
                                     &FormColora::mnuvoce_Click);
-    mnuDisegni = addDrawingsMenu(MenuBar, mnuImposta->menuAction(), this);
 
     mnuinfo = MenuBar->addMenu(QStringLiteral("Informazioni"));
     mnudoc = mnuinfo->addAction(QStringLiteral("documentazione"), this, &FormColora::mnudoc_Click);

@@ -4,6 +4,7 @@
 
 #include "CornerMessage.h"
 #include "PictureFile.h"
+#include "adddrawing/DrawingsMenu.h"
 #include "app/ScanOptions.h"
 #include "app/Settings.h"
 #include "drawing/Drawing.h"
@@ -24,8 +25,8 @@ constexpr int16_t RegionScanPhase = 1; // the scan is on the drawing's regions
 
 void FormColora::buildDrawingsMenu()
 {
-    mnuDisegni = new QMenu(QStringLiteral("Disegni"), MenuBar);
-    MenuBar->insertMenu(mnuImposta ? mnuImposta->menuAction() : nullptr, mnuDisegni);
+    // "Aggiungi un disegno..." first, then saving the child's work beside it.
+    mnuDisegni = addDrawingsMenu(MenuBar, mnuImposta ? mnuImposta->menuAction() : nullptr, this);
     mnuSalva = mnuDisegni->addAction(QStringLiteral("Salva l'immagine"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                                      &FormColora::SalvaImmagine);
     m_message = new CornerMessage(Client, ShockwaveFlash1);

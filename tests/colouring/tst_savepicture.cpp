@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +83,14 @@ private slots:
         QCOMPARE(form->mnuDisegni->title(), QStringLiteral("Disegni"));
         QCOMPARE(form->mnuSalva->text(), QStringLiteral("Salva l'immagine"));
         QCOMPARE(form->mnuSalva->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        // One "Disegni" menu: adding a drawing first, saving the picture beside it.
+        QCOMPARE(std::count_if(menus.begin(), menus.end(),
+                               [](QAction *a) { return a->text() == QStringLiteral("Disegni"); }),
+                 1);
+        const QList<QAction *> entries = form->mnuDisegni->actions();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.first()->text(), QStringLiteral("Aggiungi un disegno..."));
+        QCOMPARE(entries.last(), form->mnuSalva);
         form->TogliMenu(); // while a page prints the menus go, this one too
         QVERIFY(!form->mnuDisegni->menuAction()->isVisible());
         form->RimettiMenu();
