@@ -52,7 +52,8 @@ QString Movie::decode(const std::string &s) const
 }
 
 // The display list after the first ShowFrame of a timeline.
-static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const std::function<QString(const std::string &)> &decode)
+static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, uint8_t swfVersion,
+                                       const std::function<QString(const std::string &)> &decode)
 {
     std::map<uint16_t, Placement> list;
     for (const auto &tag : tags) {
@@ -64,7 +65,9 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const 
             if (!modify) {
                 if (!p->characterId)
                     continue;
-                it = list.insert_or_assign(p->depth, Placement{p->depth, *p->characterId, {}, {}, {}, 0}).first;
+                Placement fresh;
+                fresh.depth = p->depth;
+                it = list.insert_or_assign(p->depth, fresh).first;
             }
             Placement &pl = it->second;
             if (p->characterId)
@@ -77,6 +80,12 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const 
                 pl.name = decode(*p->name);
             if (p->clipDepth)
                 pl.clipDepth = *p->clipDepth;
+            if (swfVersion >= 11) { // older players ignore both
+                if (p->visible)
+                    pl.visible = *p->visible != 0;
+                if (p->backgroundColor)
+                    pl.background = p->backgroundColor->a > 0 ? p->backgroundColor : std::nullopt;
+            }
         } else if (const auto *r = std::get_if<swf::RemoveObject>(&tag.body)) {
             list.erase(r->depth);
         }
@@ -114,15 +123,21 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
             [&](const swf::DefineSprite &t) {
                 Character c;
                 c.kind = Character::Kind::Sprite;
-                c.placements = frameOne(t.tags, decoder);
+                c.placements = frameOne(t.tags, m_header.version, decoder);
                 m_characters.insert_or_assign(t.id, std::move(c));
             },
             [&](const swf::DefineButton &t) {
                 Character c;
                 c.kind = Character::Kind::Button;
                 for (const auto &r : t.records)
-                    if (r.up())
-                        c.placements.push_back({r.depth, r.characterId, r.matrix, r.colorTransform.value_or(swf::ColorTransform{}), {}, 0});
+                    if (r.up()) {
+                        Placement p;
+                        p.depth = r.depth;
+                        p.characterId = r.characterId;
+                        p.matrix = r.matrix;
+                        p.colorTransform = r.colorTransform.value_or(swf::ColorTransform{});
+                        c.placements.push_back(p);
+                    }
                 std::stable_sort(c.placements.begin(), c.placements.end(),
                                  [](const Placement &a, const Placement &b) { return a.depth < b.depth; });
                 m_characters.insert_or_assign(t.id, std::move(c));
@@ -214,6 +229,8 @@ void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, 
         node->name = p.name;
         node->matrix = toQt(p.matrix);
         node->colorTransform = p.colorTransform;
+        node->visible = p.visible;
+        node->background = p.background;
         ++m_nodes;
         if (!c->placements.empty() && level + 1 < maxDepth)
             instantiate(*node, c->placements, level + 1);
@@ -227,7 +244,7 @@ std::unique_ptr<Movie> Movie::build(const swf::SwfFile &file)
     movie->m_header = file.header;
     movie->m_caseSensitive = file.header.version >= 7;
     movie->collect(file.tags);
-    movie->m_frame1 = frameOne(file.tags, [&](const std::string &s) { return movie->decode(s); });
+    movie->m_frame1 = frameOne(file.tags, file.header.version, [&](const std::string &s) { return movie->decode(s); });
     movie->instantiate(movie->m_root, movie->m_frame1, 0);
     movie->updateWorld(movie->m_root);
     return movie;
@@ -293,6 +310,17 @@ const QPainterPath &maskAreaOf(const Node &mask)
         mask.maskArea = std::move(p);
     }
     return *mask.maskArea;
+}
+
+QRectF localBounds(const Node &node)
+{
+    QRectF bounds = node.character ? node.character->bounds : QRectF();
+    for (const auto &child : node.children) {
+        const QRectF b = child->matrix.mapRect(localBounds(*child));
+        if (!b.isEmpty())
+            bounds |= b;
+    }
+    return bounds;
 }
 
 bool isInertMask(const Node &node)

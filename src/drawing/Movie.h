@@ -24,6 +24,8 @@ struct Placement {
     swf::ColorTransform colorTransform;
     QString name;
     uint16_t clipDepth = 0;
+    bool visible = true;
+    std::optional<swf::Rgba> background; // opaque, behind the object's bounding box
 };
 
 struct TextRun {
@@ -52,6 +54,7 @@ struct Node {
     swf::ColorTransform colorTransform;
     std::optional<swf::Rgba> paintedColour; // as Color.setRGB: every colour replaced, alpha kept
     bool visible = true;
+    std::optional<swf::Rgba> background; // filled opaque over the bounding box, behind the content
     std::vector<std::unique_ptr<Node>> children; // by depth
 
     // Kept up to date by Movie::updateWorld().
@@ -103,5 +106,8 @@ private:
 // The area a clip layer lets through: the union of the fills of its whole subtree (strokes and
 // visibility do not count), in stage twips.
 const QPainterPath &maskAreaOf(const Node &mask);
+// The bounding box of a node's content in its own space (twips): its character's bounds and
+// those of its children.
+QRectF localBounds(const Node &node);
 // True for a mask that hides nothing because it has nothing to mask with (an empty clip).
 bool isInertMask(const Node &node);

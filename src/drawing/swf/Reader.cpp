@@ -170,6 +170,28 @@ Shape readShape(BitReader &r, uint8_t version)
     return s;
 }
 
+// A filter list as stored, count byte first. Each filter type has its own size (two of them
+// hold a count), so the list is skipped without being understood.
+Bytes readFilterList(BitReader &r)
+{
+    const size_t begin = r.position();
+    const unsigned n = r.u8();
+    for (unsigned i = 0; i < n; ++i) {
+        switch (r.u8()) {
+        case 0: r.bytes(23); break; // drop shadow
+        case 1: r.bytes(9); break;  // blur
+        case 2: r.bytes(15); break; // glow
+        case 3: r.bytes(27); break; // bevel
+        case 4: case 7: { const unsigned c = r.u8(); r.bytes(5 * c + 19); break; } // gradient glow, bevel
+        case 5: { const unsigned x = r.u8(), y = r.u8(); r.bytes(8 + 4 * x * y + 5); break; } // convolution
+        case 6: r.bytes(80); break; // colour matrix
+        default: throw ParseFailure(Error::Kind::Malformed, "unknown filter");
+        }
+    }
+    const auto read = r.readSince(begin);
+    return Bytes(read.begin(), read.end());
+}
+
 PlaceObject readPlaceObject(BitReader &r, uint8_t version)
 {
     PlaceObject p;
@@ -200,7 +222,24 @@ PlaceObject readPlaceObject(BitReader &r, uint8_t version)
         p.name = r.string();
     if (f & 0x40)
         p.clipDepth = r.u16();
-    // Filters, blend modes and clip actions follow; the drawing does not use them.
+    // Damage in the fields after the clip depth leaves the placement as read so far.
+    try {
+        if (f2 & 0x01)
+            p.filters = readFilterList(r);
+        if (f2 & 0x02)
+            p.blendMode = r.u8();
+        if (f2 & 0x04)
+            p.cacheAsBitmap = r.u8();
+        if (f2 & 0x20)
+            p.visible = r.u8();
+        if (f2 & 0x40)
+            p.backgroundColor = r.rgba();
+        if (f & 0x80) {
+            const auto rest = r.rest();
+            p.clipActions = Bytes(rest.begin(), rest.end());
+        }
+    } catch (const ParseFailure &) {
+    }
     return p;
 }
 
@@ -354,21 +393,8 @@ DefineButton readButton(BitReader &r, uint8_t version)
         rec.matrix = r.matrix();
         if (version == 2) {
             rec.colorTransform = r.colorTransform(true);
-            if (f & 0x10) { // filters: skip them by their sizes
-                const unsigned n = r.u8();
-                for (unsigned i = 0; i < n; ++i) {
-                    switch (r.u8()) {
-                    case 0: r.bytes(23); break;
-                    case 1: r.bytes(9); break;
-                    case 2: r.bytes(15); break;
-                    case 3: r.bytes(27); break;
-                    case 4: case 7: { const unsigned c = r.u8(); r.bytes(5 * c + 19); break; }
-                    case 5: { const unsigned x = r.u8(), y = r.u8(); r.bytes(8 + 4 * x * y + 5); break; }
-                    case 6: r.bytes(80); break;
-                    default: throw ParseFailure(Error::Kind::Malformed, "unknown filter");
-                    }
-                }
-            }
+            if (f & 0x10)
+                readFilterList(r);
             if (f & 0x20)
                 r.u8(); // blend mode
         }

@@ -34,6 +34,14 @@ struct PlaceObject {
     std::optional<std::string> name;
     std::optional<uint16_t> clipDepth;
     std::optional<std::string> className; // PlaceObject3
+    // PlaceObject3, after the clip depth in this order. Filters are kept as stored (the count
+    // byte first) and not drawn; clip actions (PlaceObject2 too) are the rest of the tag.
+    std::optional<Bytes> filters;
+    std::optional<uint8_t> blendMode;
+    std::optional<uint8_t> cacheAsBitmap;
+    std::optional<uint8_t> visible; // 0 hides the object (files of version 11 on)
+    std::optional<Rgba> backgroundColor; // alpha > 0 fills the bounding box (version 11 on)
+    std::optional<Bytes> clipActions;
     bool operator==(const PlaceObject &) const = default;
 };
 

@@ -185,9 +185,14 @@ Bytes writeShape(const Shape &s)
 Bytes writePlaceObject(const PlaceObject &p)
 {
     BitWriter w;
-    w.u8(uint8_t((p.clipDepth ? 0x40 : 0) | (p.name ? 0x20 : 0) | (p.ratio ? 0x10 : 0) | (p.colorTransform ? 0x08 : 0)
-        | (p.matrix ? 0x04 : 0) | (p.characterId ? 0x02 : 0) | (p.move ? 0x01 : 0)));
+    w.u8(uint8_t((p.clipActions ? 0x80 : 0) | (p.clipDepth ? 0x40 : 0) | (p.name ? 0x20 : 0) | (p.ratio ? 0x10 : 0)
+        | (p.colorTransform ? 0x08 : 0) | (p.matrix ? 0x04 : 0) | (p.characterId ? 0x02 : 0) | (p.move ? 0x01 : 0)));
+    if (p.version >= 3)
+        w.u8(uint8_t((p.backgroundColor ? 0x40 : 0) | (p.visible ? 0x20 : 0) | (p.className ? 0x08 : 0)
+            | (p.cacheAsBitmap ? 0x04 : 0) | (p.blendMode ? 0x02 : 0) | (p.filters ? 0x01 : 0)));
     w.u16(p.depth);
+    if (p.version >= 3 && p.className)
+        w.string(*p.className);
     if (p.characterId)
         w.u16(*p.characterId);
     if (p.matrix)
@@ -200,6 +205,20 @@ Bytes writePlaceObject(const PlaceObject &p)
         w.string(*p.name);
     if (p.clipDepth)
         w.u16(*p.clipDepth);
+    if (p.version >= 3) {
+        if (p.filters)
+            w.raw(*p.filters);
+        if (p.blendMode)
+            w.u8(*p.blendMode);
+        if (p.cacheAsBitmap)
+            w.u8(*p.cacheAsBitmap);
+        if (p.visible)
+            w.u8(*p.visible);
+        if (p.backgroundColor)
+            w.rgba(*p.backgroundColor);
+    }
+    if (p.clipActions)
+        w.raw(*p.clipActions);
     return w.bytes();
 }
 
@@ -277,7 +296,7 @@ std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion)
                 TagCode::DefineShape4};
             return make(codes[std::clamp<int>(t.shape.version, 1, 4) - 1], writeShape(t.shape));
         },
-        [&](const PlaceObject &t) { return make(TagCode::PlaceObject2, writePlaceObject(t)); },
+        [&](const PlaceObject &t) { return make(t.version >= 3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2, writePlaceObject(t)); },
         [&](const RemoveObject &t) {
             BitWriter w;
             w.u16(t.depth);
