@@ -117,6 +117,8 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
                 c.kind = Character::Kind::Shape;
                 c.shape = convertShape(t.shape);
                 c.bounds = c.shape.bounds;
+                const auto &r = t.shape.bounds;
+                c.declaredBounds = QRectF(QPointF(r.xMin.value, r.yMin.value), QPointF(r.xMax.value, r.yMax.value)).normalized();
                 m_edges += c.shape.edgeCount;
                 m_characters.insert_or_assign(t.shape.id, std::move(c));
             },
@@ -285,6 +287,8 @@ void Movie::updateWorld(Node &node)
         if (!child->worldBounds.isEmpty())
             bounds |= child->worldBounds;
     }
+    if (node.background) // the box can reach past the content
+        bounds |= stageBox(node);
     node.worldBounds = bounds;
 }
 
@@ -312,15 +316,17 @@ const QPainterPath &maskAreaOf(const Node &mask)
     return *mask.maskArea;
 }
 
-QRectF localBounds(const Node &node)
+QRectF stageBox(const Node &node)
 {
-    QRectF bounds = node.character ? node.character->bounds : QRectF();
+    QRectF box;
+    if (const Character *c = node.character)
+        box = node.world.mapRect(c->kind == Character::Kind::Shape ? c->declaredBounds : c->bounds);
     for (const auto &child : node.children) {
-        const QRectF b = child->matrix.mapRect(localBounds(*child));
+        const QRectF b = stageBox(*child);
         if (!b.isEmpty())
-            bounds |= b;
+            box = box.isEmpty() ? b : box | b;
     }
-    return bounds;
+    return box;
 }
 
 bool isInertMask(const Node &node)

@@ -42,6 +42,7 @@ struct Character {
     swf::DefineEditText editText;        // EditText
     QString text;                        // EditText: the initial text, plain
     QRectF bounds;                       // twips, in the character's own space
+    QRectF declaredBounds;               // Shape: the bounds the file gives (Flash's own box)
 };
 
 struct Node {
@@ -54,7 +55,7 @@ struct Node {
     swf::ColorTransform colorTransform;
     std::optional<swf::Rgba> paintedColour; // as Color.setRGB: every colour replaced, alpha kept
     bool visible = true;
-    std::optional<swf::Rgba> background; // filled opaque over the bounding box, behind the content
+    std::optional<swf::Rgba> background; // filled opaque over the stage bounding box, behind the content
     std::vector<std::unique_ptr<Node>> children; // by depth
 
     // Kept up to date by Movie::updateWorld().
@@ -106,8 +107,8 @@ private:
 // The area a clip layer lets through: the union of the fills of its whole subtree (strokes and
 // visibility do not count), in stage twips.
 const QPainterPath &maskAreaOf(const Node &mask);
-// The bounding box of a node's content in its own space (twips): its character's bounds and
-// those of its children.
-QRectF localBounds(const Node &node);
+// The box Flash gives a node on the stage (twips): the bounds its file declares for its
+// shapes, those of its other characters, mapped and joined over its whole subtree.
+QRectF stageBox(const Node &node);
 // True for a mask that hides nothing because it has nothing to mask with (an empty clip).
 bool isInertMask(const Node &node);

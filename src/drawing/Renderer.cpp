@@ -85,10 +85,10 @@ private:
         const Character *c = node.character;
         if (!c)
             return;
-        if (node.background) {
-            m_p.setTransform(node.world * m_toDevice);
+        if (node.background) { // the box is upright on the stage, whatever the object's turn
+            m_p.setTransform(m_toDevice);
             const auto &b = *node.background;
-            m_p.fillRect(localBounds(node), QColor(b.r, b.g, b.b));
+            m_p.fillRect(stageBox(node), QColor(b.r, b.g, b.b));
         }
         switch (c->kind) {
         case Character::Kind::Shape: shape(c->shape, node.world * m_toDevice, cx, localCull(node)); break;
@@ -287,7 +287,7 @@ private:
     }
 
     // A 1-pixel black border on a white background. For a device font the box sits on whole
-    // device pixels, unsmoothed, without its bottom-right corner pixel.
+    // device pixels, unsmoothed, and leaves out its bottom-right corner pixel.
     void fieldBox(const QRectF &bounds, const QTransform &m, bool deviceFont, const swf::ColorTransform &cx)
     {
         const QColor fill = toColor({255, 255, 255, 255}, cx), border = toColor({0, 0, 0, 255}, cx);
@@ -300,19 +300,20 @@ private:
             m_p.setBrush(Qt::NoBrush);
             return;
         }
+        // Corner and size each rounded (halves to even), the border on the box's outer lines.
         const QRectF device = m.mapRect(bounds);
-        const int x0 = int(std::lround(device.left())), y0 = int(std::lround(device.top()));
-        const int x1 = int(std::lround(device.right())), y1 = int(std::lround(device.bottom()));
-        if (x1 <= x0 || y1 <= y0)
+        const int x = int(std::nearbyint(device.left())), y = int(std::nearbyint(device.top()));
+        const int w = int(std::nearbyint(device.width())), h = int(std::nearbyint(device.height()));
+        if (w <= 0 || h <= 0)
             return;
         m_p.save();
         m_p.setRenderHint(QPainter::Antialiasing, false);
         m_p.setTransform(QTransform());
-        m_p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), fill);
-        m_p.fillRect(QRect(x0, y0, x1 - x0, 1), border);         // top
-        m_p.fillRect(QRect(x0, y0, 1, y1 - y0), border);         // left
-        m_p.fillRect(QRect(x0, y1 - 1, x1 - x0 - 1, 1), border); // bottom, corner left out
-        m_p.fillRect(QRect(x1 - 1, y0, 1, y1 - y0 - 1), border); // right, corner left out
+        m_p.fillRect(QRect(x, y, w, h), fill);
+        m_p.fillRect(QRect(x, y, w, 1), border);     // top
+        m_p.fillRect(QRect(x, y, 1, h), border);     // left
+        m_p.fillRect(QRect(x, y + h, w, 1), border); // bottom, up to the corner
+        m_p.fillRect(QRect(x + w, y, 1, h), border); // right, up to the corner
         m_p.restore();
     }
 

@@ -15,6 +15,10 @@ private slots:
         QTest::newRow("gradient ramps") << "gradient-ramps" << 99.5;
         QTest::newRow("gradient modes") << "gradient-modes" << 99.9;
         QTest::newRow("gradient alpha") << "gradient-alpha" << 99.5;
+        QTest::newRow("clip depth 0") << "clip-depth-zero" << 99.9;
+        QTest::newRow("PlaceObject3 fields") << "placeobject3" << 99.5;
+        QTest::newRow("PlaceObject3 fields, version 10") << "placeobject3-v10" << 99.5;
+        QTest::newRow("text-field boxes") << "text-boxes" << 99.99;
     }
 
     void matchesReferencePlayer()

@@ -84,6 +84,32 @@ swf::Tag placeMask()
     return {p};
 }
 
+// Every field after the clip depth, in file order; the clip depth of 0 is kept as written.
+swf::Tag placeLaterFields()
+{
+    swf::PlaceObject p;
+    p.version = 3;
+    p.depth = 1;
+    p.characterId = 2;
+    p.clipDepth = 0;
+    p.filters = swf::Bytes{1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 8}; // one blur
+    p.blendMode = 2;
+    p.cacheAsBitmap = 1;
+    p.visible = 0;
+    p.backgroundColor = swf::Rgba{255, 128, 0, 64};
+    return {p};
+}
+
+// A filter of unknown type: the placement stays, without the fields from there on.
+swf::Tag placeBadFilter()
+{
+    swf::PlaceObject p;
+    p.version = 3;
+    p.depth = 1;
+    p.characterId = 2;
+    return {p};
+}
+
 swf::Tag squareShape(uint8_t version)
 {
     swf::Shape s;
@@ -186,6 +212,9 @@ private slots:
         QTest::newRow("RemoveObject2") << 8 << 28 << QByteArray("0500") << swf::Tag{swf::RemoveObject{2, std::nullopt, 5}} << true;
         QTest::newRow("PlaceObject2 named") << 8 << 26 << QByteArray("26010002000e51406100") << placeNamed() << true;
         QTest::newRow("PlaceObject2 mask, colour") << 8 << 26 << QByteArray("490300e90000100200003fc000000700") << placeMask() << true;
+        QTest::newRow("PlaceObject3 later fields") << 11 << 70 << QByteArray("426701000200000001010000010000000100080201" "00ff800040")
+                                                   << placeLaterFields() << true;
+        QTest::newRow("PlaceObject3 unknown filter") << 11 << 70 << QByteArray("022101000200010900ff800040") << placeBadFilter() << false;
         QTest::newRow("DefineShape square") << 8 << 2 << QByteArray("01004801900064000100ff000000101441dc646eb237271bb38000") << squareShape(1) << true;
         QTest::newRow("DefineShape3 square") << 8 << 32 << QByteArray("01004801900064000100ff0000ff00101441dc646eb237271bb38000") << squareShape(3) << true;
         QTest::newRow("DefineShape4 curve") << 8 << 83 << QByteArray("0200100010000400013c00a00200030000ff800123332000032000") << curvedOutline() << true;

@@ -2,6 +2,8 @@
 
 #include "drawing/swf/Builder.h"
 
+#include <cstring>
+
 namespace fixtures {
 
 namespace {
@@ -92,11 +94,117 @@ NamedFile gradientAlpha()
     }, Rgba{0, 128, 128, 255});
 }
 
+// Clip depth 0 with its flag set is an ordinary object, not a mask.
+NamedFile clipDepthZero()
+{
+    MovieBuilder b(200, 150, white);
+    auto under = MovieBuilder::place(1, b.polygon(rect(20, 20, 100, 100), red, std::nullopt));
+    under.clipDepth = 0;
+    b.add(under);
+    b.add(MovieBuilder::place(2, b.polygon(rect(70, 40, 110, 60), blue, std::nullopt)));
+    auto third = MovieBuilder::place(3, b.circle(20, green, std::nullopt), {}, MovieBuilder::at(150, 120));
+    third.version = 3;
+    third.clipDepth = 0;
+    b.add(third);
+    b.add(MovieBuilder::place(4, b.polygon(rect(140, 110, 50, 30), yellow, std::nullopt)));
+    return {"clip-depth-zero.swf", b.finish()};
+}
+
+// Filters that change nothing on screen, so only their skipping is seen: a blur of 0 pixels, a
+// transparent drop shadow and the identity colour matrix.
+swf::Bytes invisibleFilters()
+{
+    swf::Bytes f{3};
+    f.insert(f.end(), {1, 0, 0, 0, 0, 0, 0, 0, 0, 1 << 3});
+    f.push_back(0);
+    f.insert(f.end(), 22, 0);
+    f.push_back(0x21); // composite the source, one pass
+    f.push_back(6);
+    for (int i = 0; i < 20; ++i) {
+        const float v = (i % 6 == 0) ? 1.0f : 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int k = 0; k < 4; ++k)
+            f.push_back(uint8_t(bits >> (8 * k)));
+    }
+    return f;
+}
+
+// The fields after the clip depth: filters, blend mode, cache as bitmap, visible, background.
+NamedFile placeObject3(uint8_t version)
+{
+    MovieBuilder b(200, 150, white, version);
+    const swf::Stroke thick{8, black};
+    auto place3 = [&](uint16_t depth, uint16_t id, swf::Matrix m) {
+        auto p = MovieBuilder::place(depth, id, {}, m);
+        p.version = 3;
+        return p;
+    };
+    auto ring = place3(1, b.circle(25, green, thick), MovieBuilder::at(40, 40));
+    ring.filters = invisibleFilters();
+    ring.blendMode = 1;
+    ring.cacheAsBitmap = 1;
+    ring.backgroundColor = Rgba{255, 160, 0, 255};
+    b.add(ring);
+    auto hidden = place3(2, b.polygon(rect(0, 0, 50, 50), red, std::nullopt), MovieBuilder::at(110, 15));
+    hidden.visible = 0;
+    b.add(hidden);
+    auto turned = place3(3, b.polygon({{0, -30}, {30, 25}, {-30, 25}}, blue, thick),
+                         swf::Matrix::scaleRotate(1, 1, 30, swf::Twips::fromPixels(60), swf::Twips::fromPixels(110)));
+    turned.backgroundColor = Rgba{0, 200, 200, 100}; // drawn opaque all the same
+    turned.visible = 1;
+    b.add(turned);
+    auto clear = place3(4, b.polygon(rect(0, 0, 40, 40), yellow, thick), MovieBuilder::at(140, 90));
+    clear.backgroundColor = Rgba{255, 0, 0, 0};
+    b.add(clear);
+    const uint16_t pair = b.sprite({MovieBuilder::place(1, b.circle(10, red, std::nullopt), {}, MovieBuilder::at(0, 0)),
+                                    MovieBuilder::place(2, b.circle(10, blue, std::nullopt), {}, MovieBuilder::at(30, 20))});
+    auto group = place3(5, pair, MovieBuilder::at(150, 30));
+    group.backgroundColor = Rgba{200, 200, 255, 255};
+    b.add(group);
+    return {version >= 11 ? "placeobject3.swf" : "placeobject3-v10.swf", b.finish()};
+}
+
+swf::DefineEditText field(MovieBuilder &b, double x0, double y0, double x1, double y1, const std::string &text)
+{
+    swf::DefineEditText t;
+    t.id = b.newId();
+    t.bounds = {swf::Twips::fromPixels(x0), swf::Twips::fromPixels(x1), swf::Twips::fromPixels(y0), swf::Twips::fromPixels(y1)};
+    t.flags = swf::DefineEditText::ReadOnly | swf::DefineEditText::NoSelect | swf::DefineEditText::Border;
+    t.color = black;
+    t.initialText = text;
+    return t;
+}
+
+// Bordered device-font fields: empty, at bounds that do not start at 0,0, turned and mirrored
+// (not drawn at all), and under a colour transform.
+NamedFile textBoxes()
+{
+    MovieBuilder b(200, 150, Rgba{200, 230, 200, 255});
+    auto add = [&](uint16_t depth, const swf::DefineEditText &t, swf::Matrix m, std::optional<swf::ColorTransform> cx = {}) {
+        b.add({t});
+        auto p = MovieBuilder::place(depth, t.id, {}, m);
+        p.colorTransform = cx;
+        b.add(p);
+    };
+    add(1, field(b, 13.35, 7.6, 93.8, 37.45, ""), MovieBuilder::at(0, 0));
+    add(2, field(b, -20.5, -10.25, 40.7, 15.3, ""), MovieBuilder::at(140.3, 20.6));
+    add(3, field(b, 0, 0, 60, 30, "Ciao"), swf::Matrix::scaleRotate(1, 1, 20, swf::Twips::fromPixels(20), swf::Twips::fromPixels(60)));
+    add(4, field(b, 0, 0, 60, 30, "Ciao"), swf::Matrix::scaleRotate(-1, 1, 0, swf::Twips::fromPixels(180), swf::Twips::fromPixels(60)));
+    swf::ColorTransform tint;
+    tint.rMul = 128;
+    tint.bAdd = 100;
+    tint.gAdd = 40;
+    add(5, field(b, 0, 0, 70.5, 25.5, ""), MovieBuilder::at(20.5, 110.25), tint);
+    add(6, field(b, 0.5, 0.5, 50.25, 20.75, ""), swf::Matrix::scaleRotate(1.5, 1.25, 0, swf::Twips::fromPixels(110), swf::Twips::fromPixels(105)));
+    return {"text-boxes.swf", b.finish()};
+}
+
 } // namespace
 
 std::vector<NamedFile> renderingFixtures()
 {
-    return {gradientRamps(), gradientModes(), gradientAlpha()};
+    return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes()};
 }
 
 } // namespace fixtures
