@@ -2,6 +2,8 @@
 
 #include "Bitmaps.h"
 
+#include "drawing/swf/Morph.h"
+
 #include <QTextDocumentFragment>
 
 #include <map>
@@ -80,6 +82,8 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, uint8_
                 pl.name = decode(*p->name);
             if (p->clipDepth)
                 pl.clipDepth = *p->clipDepth;
+            if (p->ratio)
+                pl.ratio = *p->ratio;
             if (swfVersion >= 11) { // older players ignore both
                 if (p->visible)
                     pl.visible = *p->visible != 0;
@@ -95,6 +99,17 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, uint8_
     for (auto &[depth, p] : list)
         out.push_back(std::move(p));
     return out;
+}
+
+Character Movie::shapeCharacter(const swf::Shape &shape)
+{
+    Character c;
+    c.kind = Character::Kind::Shape;
+    c.shape = convertShape(shape);
+    c.bounds = c.shape.bounds;
+    const auto &r = shape.bounds;
+    c.declaredBounds = QRectF(QPointF(r.xMin.value, r.yMin.value), QPointF(r.xMax.value, r.yMax.value)).normalized();
+    return c;
 }
 
 void Movie::collect(const std::vector<swf::Tag> &tags)
@@ -113,14 +128,15 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
                 backgroundSet = true;
             },
             [&](const swf::DefineShape &t) {
-                Character c;
-                c.kind = Character::Kind::Shape;
-                c.shape = convertShape(t.shape);
-                c.bounds = c.shape.bounds;
-                const auto &r = t.shape.bounds;
-                c.declaredBounds = QRectF(QPointF(r.xMin.value, r.yMin.value), QPointF(r.xMax.value, r.yMax.value)).normalized();
+                Character c = shapeCharacter(t.shape);
                 m_edges += c.shape.edgeCount;
                 m_characters.insert_or_assign(t.shape.id, std::move(c));
+            },
+            [&](const swf::DefineMorphShape &t) {
+                Character c = shapeCharacter(swf::morphAt(t, 0));
+                m_edges += c.shape.edgeCount;
+                c.morph = std::make_shared<const swf::DefineMorphShape>(t);
+                m_characters.insert_or_assign(t.id, std::move(c));
             },
             [&](const swf::DefineSprite &t) {
                 Character c;
@@ -224,6 +240,11 @@ void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, 
         if (loop)
             continue;
         auto node = std::make_unique<Node>();
+        if (c->morph && p.ratio != 0) {
+            node->ownCharacter = std::make_unique<Character>(shapeCharacter(swf::morphAt(*c->morph, p.ratio / 65535.0)));
+            m_edges += node->ownCharacter->shape.edgeCount;
+            c = node->ownCharacter.get();
+        }
         node->character = c;
         node->parent = &parent;
         node->depth = p.depth;

@@ -24,6 +24,7 @@ struct Placement {
     swf::ColorTransform colorTransform;
     QString name;
     uint16_t clipDepth = 0;
+    uint16_t ratio = 0; // morph shapes: 0 the start, 65535 the end
     bool visible = true;
     std::optional<swf::Rgba> background; // opaque, behind the object's bounding box
 };
@@ -43,10 +44,12 @@ struct Character {
     QString text;                        // EditText: the initial text, plain
     QRectF bounds;                       // twips, in the character's own space
     QRectF declaredBounds;               // Shape: the bounds the file gives (Flash's own box)
+    std::shared_ptr<const swf::DefineMorphShape> morph; // a morph shape, drawn here at its start
 };
 
 struct Node {
     const Character *character = nullptr; // nothing for the root
+    std::unique_ptr<Character> ownCharacter; // a morph shape at this placement's ratio
     Node *parent = nullptr;
     uint16_t depth = 0;
     uint16_t clipDepth = 0; // > 0: a mask for the siblings above it up to this depth
@@ -70,6 +73,8 @@ struct Node {
 class Movie {
 public:
     static std::unique_ptr<Movie> build(const swf::SwfFile &file);
+    // A shape character made from a file's shape (also a morph at a ratio).
+    static Character shapeCharacter(const swf::Shape &shape);
 
     const swf::Header &header() const { return m_header; }
     QRectF stage() const; // twips

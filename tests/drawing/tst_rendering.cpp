@@ -19,6 +19,7 @@ private slots:
         QTest::newRow("PlaceObject3 fields") << "placeobject3" << 99.5;
         QTest::newRow("PlaceObject3 fields, version 10") << "placeobject3-v10" << 99.5;
         QTest::newRow("text-field boxes") << "text-boxes" << 99.99;
+        QTest::newRow("morph shapes at 0, 0.5, 1") << "morph-shapes" << 99.3;
     }
 
     void matchesReferencePlayer()

@@ -247,6 +247,63 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(written->body.data()), qsizetype(written->body.size())).toHex(), bytes);
     }
 
+    // Morph shapes are written and read back unchanged, start and end styles in pairs.
+    void morphShapeRoundTrip_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("DefineMorphShape") << 1;
+        QTest::newRow("DefineMorphShape2") << 2;
+    }
+    void morphShapeRoundTrip()
+    {
+        QFETCH(int, version);
+        swf::DefineMorphShape m;
+        m.version = uint8_t(version);
+        m.id = 9;
+        m.startBounds = {swf::Twips(-20), swf::Twips(20), swf::Twips(-20), swf::Twips(20)};
+        m.endBounds = {swf::Twips(-40), swf::Twips(40), swf::Twips(-10), swf::Twips(10)};
+        if (version == 2) {
+            m.startEdgeBounds = m.startBounds;
+            m.endEdgeBounds = m.endBounds;
+            m.flags = 1;
+        }
+        swf::FillStyle a, b;
+        a.type = b.type = swf::FillStyle::FocalGradient;
+        a.gradient.records = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 128}}};
+        b.gradient.records = {{40, {0, 255, 0, 255}}, {200, {9, 9, 9, 0}}};
+        a.gradient.interpolation = b.gradient.interpolation = 1;
+        a.gradient.focalPoint = 64;
+        b.gradient.focalPoint = -32;
+        b.matrix = swf::Matrix::translate(swf::Twips(100), swf::Twips(-50));
+        m.startStyles.fills = {a};
+        m.endStyles.fills = {b};
+        swf::LineStyle l;
+        l.width = swf::Twips(20);
+        l.color = {1, 2, 3, 255};
+        l.extended = version == 2;
+        if (version == 2)
+            l.join = swf::LineStyle::MiterJoin;
+        m.startStyles.lines = {l};
+        l.width = swf::Twips(200);
+        l.color = {4, 5, 6, 7};
+        m.endStyles.lines = {l};
+        swf::StyleChange start;
+        start.moveTo = std::pair{-20, -20};
+        start.fill1 = 1;
+        start.line = 1;
+        m.startRecords = {start, swf::Edge{false, 40, 0, 0, 0}, swf::Edge{true, 10, 20, -10, 20}};
+        swf::StyleChange end;
+        end.moveTo = std::pair{-40, 0};
+        m.endRecords = {end, swf::Edge{false, 80, 0, 0, 0}, swf::Edge{true, 0, 5, 0, 5}};
+        const auto written = swf::writeTag({m}, 8);
+        QVERIFY(written);
+        QCOMPARE(int(written->code), version == 2 ? 84 : 46);
+        swf::Error error;
+        const auto read = swf::readTag(written->code, written->body, 8, &error);
+        QVERIFY2(read, error.describe().c_str());
+        QVERIFY(std::get<swf::DefineMorphShape>(read->body) == m);
+    }
+
     void containers_data()
     {
         QTest::addColumn<QByteArray>("file");

@@ -200,11 +200,78 @@ NamedFile textBoxes()
     return {"text-boxes.swf", b.finish()};
 }
 
+int32_t tw(double px) { return swf::Twips::fromPixels(px).value; }
+
+// A square of side 60 around the origin that turns into a diamond of curved sides.
+void squareToDiamond(swf::DefineMorphShape &m)
+{
+    swf::StyleChange start;
+    start.moveTo = std::pair{tw(-30), tw(-30)};
+    start.fill1 = 1;
+    start.line = 1;
+    m.startRecords = {start, swf::Edge{false, tw(60), 0, 0, 0}, swf::Edge{false, 0, tw(60), 0, 0},
+                      swf::Edge{false, tw(-60), 0, 0, 0}, swf::Edge{false, 0, tw(-60), 0, 0}};
+    swf::StyleChange end;
+    end.moveTo = std::pair{0, tw(-40)};
+    m.endRecords = {end, swf::Edge{true, tw(10), tw(20), tw(30), tw(20)}, swf::Edge{true, tw(-10), tw(20), tw(-30), tw(20)},
+                    swf::Edge{true, tw(-10), tw(-20), tw(-30), tw(-20)}, swf::Edge{true, tw(10), tw(-20), tw(30), tw(-20)}};
+    m.startBounds = {swf::Twips(tw(-35)), swf::Twips(tw(35)), swf::Twips(tw(-35)), swf::Twips(tw(35))};
+    m.endBounds = {swf::Twips(tw(-45)), swf::Twips(tw(45)), swf::Twips(tw(-45)), swf::Twips(tw(45))};
+    m.startEdgeBounds = m.startBounds;
+    m.endEdgeBounds = m.endBounds;
+}
+
+// Two morphs, each placed without a ratio, at the middle and at the end: a solid square with
+// a thin black line to a blue diamond with a thick green one (DefineMorphShape), and a gradient
+// whose ratios, colours and matrix move (DefineMorphShape2).
+NamedFile morphShapes()
+{
+    MovieBuilder b(300, 200, white);
+    swf::DefineMorphShape solid;
+    solid.id = b.newId();
+    squareToDiamond(solid);
+    swf::FillStyle f;
+    f.color = red;
+    solid.startStyles.fills = {f};
+    f.color = Rgba{0, 0, 255, 128};
+    solid.endStyles.fills = {f};
+    swf::LineStyle l;
+    l.width = swf::Twips(tw(2));
+    l.color = black;
+    solid.startStyles.lines = {l};
+    l.width = swf::Twips(tw(10));
+    l.color = green;
+    solid.endStyles.lines = {l};
+    b.add({solid});
+
+    swf::DefineMorphShape shaded = solid;
+    shaded.id = b.newId();
+    shaded.version = 2;
+    shaded.startStyles.fills = {gradientOver(swf::FillStyle::LinearGradient, {{0, red}, {255, yellow}}, -30, -30, 60, 60)};
+    shaded.endStyles.fills = {gradientOver(swf::FillStyle::LinearGradient, {{128, blue}, {200, white}}, -40, -10, 80, 20)};
+    for (auto *styles : {&shaded.startStyles, &shaded.endStyles})
+        for (auto &line : styles->lines)
+            line.extended = true;
+    b.add({shaded});
+
+    uint16_t depth = 1;
+    for (uint16_t id : {solid.id, shaded.id}) {
+        const double y = id == solid.id ? 50 : 150;
+        b.add(MovieBuilder::place(depth++, id, {}, MovieBuilder::at(50, y)));
+        for (uint16_t ratio : {uint16_t(32768), uint16_t(65535)}) {
+            auto p = MovieBuilder::place(depth++, id, {}, MovieBuilder::at(ratio == 65535 ? 250 : 150, y));
+            p.ratio = ratio;
+            b.add(p);
+        }
+    }
+    return {"morph-shapes.swf", b.finish()};
+}
+
 } // namespace
 
 std::vector<NamedFile> renderingFixtures()
 {
-    return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes()};
+    return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes()};
 }
 
 } // namespace fixtures

@@ -192,6 +192,112 @@ Bytes readFilterList(BitReader &r)
     return Bytes(read.begin(), read.end());
 }
 
+void readMorphFill(BitReader &r, FillStyle &start, FillStyle &end)
+{
+    start.type = end.type = r.u8();
+    if (start.type == FillStyle::Solid) {
+        start.color = r.rgba();
+        end.color = r.rgba();
+    } else if (start.isGradient()) {
+        start.matrix = r.matrix();
+        end.matrix = r.matrix();
+        const uint8_t head = r.u8();
+        for (Gradient *g : {&start.gradient, &end.gradient}) {
+            g->spread = Gradient::Spread(head >> 6);
+            g->interpolation = (head >> 4) & 3;
+        }
+        for (unsigned i = 0; i < (head & 0x0Fu); ++i) {
+            GradientRecord a, b;
+            a.ratio = r.u8();
+            a.color = r.rgba();
+            b.ratio = r.u8();
+            b.color = r.rgba();
+            start.gradient.records.push_back(a);
+            end.gradient.records.push_back(b);
+        }
+        if (start.type == FillStyle::FocalGradient) {
+            start.gradient.focalPoint = r.s16();
+            end.gradient.focalPoint = r.s16();
+        }
+    } else if (start.isBitmap()) {
+        start.bitmapId = end.bitmapId = r.u16();
+        start.matrix = r.matrix();
+        end.matrix = r.matrix();
+    } else {
+        throw ParseFailure(Error::Kind::Malformed, "unknown fill style type");
+    }
+}
+
+DefineMorphShape readMorphShape(BitReader &r, uint8_t version)
+{
+    DefineMorphShape m;
+    m.version = version;
+    m.id = r.u16();
+    m.startBounds = r.rect();
+    m.endBounds = r.rect();
+    if (version >= 2) {
+        m.startEdgeBounds = r.rect();
+        m.endEdgeBounds = r.rect();
+        m.flags = r.u8() & 0x03;
+    }
+    const uint32_t endOffset = r.u32();
+    const size_t afterOffset = r.position();
+    size_t n = r.u8();
+    if (n == 0xFF)
+        n = r.u16();
+    r.checkCount(n, 9);
+    m.startStyles.fills.resize(n);
+    m.endStyles.fills.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        readMorphFill(r, m.startStyles.fills[i], m.endStyles.fills[i]);
+    n = r.u8();
+    if (n == 0xFF)
+        n = r.u16();
+    r.checkCount(n, 12);
+    m.startStyles.lines.resize(n);
+    m.endStyles.lines.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        LineStyle &a = m.startStyles.lines[i], &b = m.endStyles.lines[i];
+        a.width = Twips(r.u16());
+        b.width = Twips(r.u16());
+        if (version >= 2) {
+            const uint8_t f1 = r.u8(), f2 = r.u8();
+            auto valid = [](uint8_t v) { return uint8_t(v == 3 ? 0 : v); };
+            a.extended = true;
+            a.startCap = valid(f1 >> 6);
+            a.join = valid((f1 >> 4) & 3);
+            a.noHScale = f1 & 0x04;
+            a.noVScale = f1 & 0x02;
+            a.pixelHinting = f1 & 0x01;
+            a.noClose = f2 & 0x04;
+            a.endCap = valid(f2 & 3);
+            if (((f1 >> 4) & 3) == LineStyle::MiterJoin)
+                a.miterLimit = r.u16();
+            const Twips endWidth = b.width;
+            b = a;
+            b.width = endWidth;
+            if (f1 & 0x08) {
+                a.fill.emplace();
+                b.fill.emplace();
+                readMorphFill(r, *a.fill, *b.fill);
+                continue;
+            }
+        }
+        a.color = r.rgba();
+        b.color = r.rgba();
+    }
+    unsigned fillBits = r.ubits(4), lineBits = r.ubits(4);
+    m.startRecords = readShapeRecords(r, 3, fillBits, lineBits);
+    // The end edges start at the offset, or right after the start edges when it points back.
+    const size_t target = afterOffset + endOffset;
+    if (target > r.position() && target - r.position() <= r.remaining())
+        r.bytes(target - r.position());
+    fillBits = r.ubits(4);
+    lineBits = r.ubits(4);
+    m.endRecords = readShapeRecords(r, 3, fillBits, lineBits);
+    return m;
+}
+
 PlaceObject readPlaceObject(BitReader &r, uint8_t version)
 {
     PlaceObject p;
@@ -425,6 +531,8 @@ Tag parseTag(uint16_t code, std::span<const uint8_t> body, Context &ctx)
     case TagCode::DefineShape2: return {DefineShape{readShape(r, 2)}};
     case TagCode::DefineShape3: return {DefineShape{readShape(r, 3)}};
     case TagCode::DefineShape4: return {DefineShape{readShape(r, 4)}};
+    case TagCode::DefineMorphShape: return {readMorphShape(r, 1)};
+    case TagCode::DefineMorphShape2: return {readMorphShape(r, 2)};
     case TagCode::PlaceObject: return {readPlaceObject(r, 1)};
     case TagCode::PlaceObject2: return {readPlaceObject(r, 2)};
     case TagCode::PlaceObject3: return {readPlaceObject(r, 3)};

@@ -182,6 +182,84 @@ Bytes writeShape(const Shape &s)
     return w.bytes();
 }
 
+void writeMorphFill(BitWriter &w, const FillStyle &a, const FillStyle &b)
+{
+    w.u8(a.type);
+    if (a.type == FillStyle::Solid) {
+        w.rgba(a.color);
+        w.rgba(b.color);
+    } else if (a.isGradient()) {
+        w.matrix(a.matrix);
+        w.matrix(b.matrix);
+        const size_t n = std::min({a.gradient.records.size(), b.gradient.records.size(), size_t(15)});
+        w.u8(uint8_t(uint8_t(a.gradient.spread) << 6 | a.gradient.interpolation << 4 | n));
+        for (size_t i = 0; i < n; ++i) {
+            w.u8(a.gradient.records[i].ratio);
+            w.rgba(a.gradient.records[i].color);
+            w.u8(b.gradient.records[i].ratio);
+            w.rgba(b.gradient.records[i].color);
+        }
+        if (a.type == FillStyle::FocalGradient) {
+            w.u16(uint16_t(a.gradient.focalPoint));
+            w.u16(uint16_t(b.gradient.focalPoint));
+        }
+    } else {
+        w.u16(a.bitmapId);
+        w.matrix(a.matrix);
+        w.matrix(b.matrix);
+    }
+}
+
+Bytes writeMorphShape(const DefineMorphShape &m)
+{
+    if (m.startStyles.fills.size() != m.endStyles.fills.size() || m.startStyles.lines.size() != m.endStyles.lines.size())
+        throw std::invalid_argument("morph start and end styles differ in number");
+    BitWriter w;
+    w.u16(m.id);
+    w.rect(m.startBounds);
+    w.rect(m.endBounds);
+    if (m.version >= 2) {
+        w.rect(m.startEdgeBounds);
+        w.rect(m.endEdgeBounds);
+        w.u8(m.flags);
+    }
+    BitWriter body; // after the offset of the end edges
+    writeCount(body, m.startStyles.fills.size(), 2);
+    for (size_t i = 0; i < m.startStyles.fills.size(); ++i)
+        writeMorphFill(body, m.startStyles.fills[i], m.endStyles.fills[i]);
+    writeCount(body, m.startStyles.lines.size(), 2);
+    for (size_t i = 0; i < m.startStyles.lines.size(); ++i) {
+        const LineStyle &a = m.startStyles.lines[i], &b = m.endStyles.lines[i];
+        body.u16(uint16_t(a.width.value));
+        body.u16(uint16_t(b.width.value));
+        if (m.version >= 2) {
+            body.u8(uint8_t(a.startCap << 6 | a.join << 4 | (a.fill ? 0x08 : 0) | (a.noHScale ? 0x04 : 0)
+                | (a.noVScale ? 0x02 : 0) | (a.pixelHinting ? 0x01 : 0)));
+            body.u8(uint8_t((a.noClose ? 0x04 : 0) | a.endCap));
+            if (a.join == LineStyle::MiterJoin)
+                body.u16(a.miterLimit);
+            if (a.fill && b.fill) {
+                writeMorphFill(body, *a.fill, *b.fill);
+                continue;
+            }
+        }
+        body.rgba(a.color);
+        body.rgba(b.color);
+    }
+    const unsigned fillBits = BitWriter::unsignedBits(uint32_t(m.startStyles.fills.size()));
+    const unsigned lineBits = BitWriter::unsignedBits(uint32_t(m.startStyles.lines.size()));
+    body.ubits(4, fillBits);
+    body.ubits(4, lineBits);
+    writeRecords(body, m.startRecords, 3, fillBits, lineBits);
+    const size_t endOffset = body.bytes().size();
+    body.ubits(4, 0);
+    body.ubits(4, 0);
+    writeRecords(body, m.endRecords, 3, 0, 0);
+    w.u32(uint32_t(endOffset));
+    w.raw(body.bytes());
+    return w.bytes();
+}
+
 Bytes writePlaceObject(const PlaceObject &p)
 {
     BitWriter w;
@@ -295,6 +373,9 @@ std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion)
             static constexpr TagCode codes[] = {TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3,
                 TagCode::DefineShape4};
             return make(codes[std::clamp<int>(t.shape.version, 1, 4) - 1], writeShape(t.shape));
+        },
+        [&](const DefineMorphShape &t) {
+            return make(t.version >= 2 ? TagCode::DefineMorphShape2 : TagCode::DefineMorphShape, writeMorphShape(t));
         },
         [&](const PlaceObject &t) { return make(t.version >= 3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2, writePlaceObject(t)); },
         [&](const RemoveObject &t) {
