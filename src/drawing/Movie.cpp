@@ -241,9 +241,12 @@ void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, 
             continue;
         auto node = std::make_unique<Node>();
         if (c->morph && p.ratio != 0) {
-            node->ownCharacter = std::make_unique<Character>(shapeCharacter(swf::morphAt(*c->morph, p.ratio / 65535.0)));
-            m_edges += node->ownCharacter->shape.edgeCount;
-            c = node->ownCharacter.get();
+            auto [at, made] = m_morphsAtRatio.try_emplace({p.characterId, p.ratio});
+            if (made) {
+                at->second = shapeCharacter(swf::morphAt(*c->morph, p.ratio / 65535.0));
+                m_edges += at->second.shape.edgeCount;
+            }
+            c = &at->second;
         }
         node->character = c;
         node->parent = &parent;

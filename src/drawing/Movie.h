@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTransform>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -49,7 +50,6 @@ struct Character {
 
 struct Node {
     const Character *character = nullptr; // nothing for the root
-    std::unique_ptr<Character> ownCharacter; // a morph shape at this placement's ratio
     Node *parent = nullptr;
     uint16_t depth = 0;
     uint16_t clipDepth = 0; // > 0: a mask for the siblings above it up to this depth
@@ -101,6 +101,7 @@ private:
     swf::Header m_header;
     QColor m_background = Qt::white;
     std::unordered_map<uint16_t, Character> m_characters;
+    std::map<std::pair<uint16_t, uint16_t>, Character> m_morphsAtRatio; // by id and ratio, made once
     std::unordered_map<uint16_t, QImage> m_bitmaps;
     std::vector<Placement> m_frame1;
     Node m_root;

@@ -49,6 +49,24 @@ FillStyle readFillStyle(BitReader &r, uint8_t shapeVersion)
     return f;
 }
 
+// The two flag bytes of a LineStyle2 and the miter limit; true when a fill style follows.
+bool readLineFlags(BitReader &r, LineStyle &l)
+{
+    l.extended = true;
+    const uint8_t f1 = r.u8(), f2 = r.u8();
+    auto valid = [](uint8_t v) { return uint8_t(v == 3 ? 0 : v); }; // 3 is invalid: round
+    l.startCap = valid(f1 >> 6);
+    l.join = valid((f1 >> 4) & 3);
+    l.noHScale = f1 & 0x04;
+    l.noVScale = f1 & 0x02;
+    l.pixelHinting = f1 & 0x01;
+    l.noClose = f2 & 0x04;
+    l.endCap = valid(f2 & 3);
+    if (((f1 >> 4) & 3) == LineStyle::MiterJoin)
+        l.miterLimit = r.u16();
+    return f1 & 0x08;
+}
+
 LineStyle readLineStyle(BitReader &r, uint8_t shapeVersion)
 {
     LineStyle l;
@@ -57,20 +75,7 @@ LineStyle readLineStyle(BitReader &r, uint8_t shapeVersion)
         l.color = shapeVersion >= 3 ? r.rgba() : r.rgb();
         return l;
     }
-    l.extended = true;
-    const uint8_t f1 = r.u8(), f2 = r.u8();
-    auto valid = [](uint8_t v) { return uint8_t(v == 3 ? 0 : v); }; // 3 is invalid: round
-    l.startCap = valid(f1 >> 6);
-    l.join = valid((f1 >> 4) & 3);
-    const bool hasFill = f1 & 0x08;
-    l.noHScale = f1 & 0x04;
-    l.noVScale = f1 & 0x02;
-    l.pixelHinting = f1 & 0x01;
-    l.noClose = f2 & 0x04;
-    l.endCap = valid(f2 & 3);
-    if (((f1 >> 4) & 3) == LineStyle::MiterJoin)
-        l.miterLimit = r.u16();
-    if (hasFill)
+    if (readLineFlags(r, l))
         l.fill = readFillStyle(r, shapeVersion);
     else
         l.color = r.rgba();
@@ -261,22 +266,11 @@ DefineMorphShape readMorphShape(BitReader &r, uint8_t version)
         a.width = Twips(r.u16());
         b.width = Twips(r.u16());
         if (version >= 2) {
-            const uint8_t f1 = r.u8(), f2 = r.u8();
-            auto valid = [](uint8_t v) { return uint8_t(v == 3 ? 0 : v); };
-            a.extended = true;
-            a.startCap = valid(f1 >> 6);
-            a.join = valid((f1 >> 4) & 3);
-            a.noHScale = f1 & 0x04;
-            a.noVScale = f1 & 0x02;
-            a.pixelHinting = f1 & 0x01;
-            a.noClose = f2 & 0x04;
-            a.endCap = valid(f2 & 3);
-            if (((f1 >> 4) & 3) == LineStyle::MiterJoin)
-                a.miterLimit = r.u16();
+            const bool hasFill = readLineFlags(r, a);
             const Twips endWidth = b.width;
             b = a;
             b.width = endWidth;
-            if (f1 & 0x08) {
+            if (hasFill) {
                 a.fill.emplace();
                 b.fill.emplace();
                 readMorphFill(r, *a.fill, *b.fill);

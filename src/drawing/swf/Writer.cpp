@@ -54,6 +54,16 @@ void writeFillStyle(BitWriter &w, const FillStyle &f, uint8_t v)
     }
 }
 
+// The two flag bytes of a LineStyle2 and the miter limit.
+void writeLineFlags(BitWriter &w, const LineStyle &l, bool hasFill)
+{
+    w.u8(uint8_t(l.startCap << 6 | l.join << 4 | (hasFill ? 0x08 : 0) | (l.noHScale ? 0x04 : 0) | (l.noVScale ? 0x02 : 0)
+        | (l.pixelHinting ? 0x01 : 0)));
+    w.u8(uint8_t((l.noClose ? 0x04 : 0) | l.endCap));
+    if (l.join == LineStyle::MiterJoin)
+        w.u16(l.miterLimit);
+}
+
 void writeLineStyle(BitWriter &w, const LineStyle &l, uint8_t v)
 {
     w.u16(uint16_t(l.width.value));
@@ -61,11 +71,7 @@ void writeLineStyle(BitWriter &w, const LineStyle &l, uint8_t v)
         writeColor(w, l.color, v);
         return;
     }
-    w.u8(uint8_t(l.startCap << 6 | l.join << 4 | (l.fill ? 0x08 : 0) | (l.noHScale ? 0x04 : 0)
-        | (l.noVScale ? 0x02 : 0) | (l.pixelHinting ? 0x01 : 0)));
-    w.u8(uint8_t((l.noClose ? 0x04 : 0) | l.endCap));
-    if (l.join == LineStyle::MiterJoin)
-        w.u16(l.miterLimit);
+    writeLineFlags(w, l, bool(l.fill));
     if (l.fill)
         writeFillStyle(w, *l.fill, v);
     else
@@ -233,11 +239,7 @@ Bytes writeMorphShape(const DefineMorphShape &m)
         body.u16(uint16_t(a.width.value));
         body.u16(uint16_t(b.width.value));
         if (m.version >= 2) {
-            body.u8(uint8_t(a.startCap << 6 | a.join << 4 | (a.fill ? 0x08 : 0) | (a.noHScale ? 0x04 : 0)
-                | (a.noVScale ? 0x02 : 0) | (a.pixelHinting ? 0x01 : 0)));
-            body.u8(uint8_t((a.noClose ? 0x04 : 0) | a.endCap));
-            if (a.join == LineStyle::MiterJoin)
-                body.u16(a.miterLimit);
+            writeLineFlags(body, a, a.fill && b.fill);
             if (a.fill && b.fill) {
                 writeMorphFill(body, *a.fill, *b.fill);
                 continue;
