@@ -4,6 +4,7 @@
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
+#include "drawing/swf/Builder.h"
 #include "drawing/swf/Writer.h"
 
 #include <QApplication>
@@ -134,6 +135,33 @@ void BM_RepaintAfterOnePaint1080p(benchmark::State &state)
     file.remove();
 }
 BENCHMARK(BM_RepaintAfterOnePaint1080p)->Unit(benchmark::kMillisecond);
+
+// A text-heavy frame: 50 bordered text fields of two lines each in a 10 × 5 grid. The fields
+// use the device font (embedded fonts are not drawn yet).
+void BM_FullRepaint50TextFields1080p(benchmark::State &state)
+{
+    swf::MovieBuilder b(1920, 1080, {255, 255, 255, 255});
+    for (int k = 0; k < 50; ++k) {
+        swf::DefineEditText t;
+        t.id = b.newId();
+        t.bounds = {swf::Twips(0), swf::Twips::fromPixels(180), swf::Twips(0), swf::Twips::fromPixels(60)};
+        t.flags = swf::DefineEditText::Border | swf::DefineEditText::Multiline | swf::DefineEditText::WordWrap;
+        t.fontId = 1;
+        t.height = 360;
+        t.color = swf::Rgba{0, 0, 128, 255};
+        t.initialText = "Campo " + std::to_string(k + 1) + ": il gatto colora la casa";
+        b.add({t});
+        b.add(swf::MovieBuilder::place(uint16_t(k + 1), t.id, {}, swf::MovieBuilder::at(10 + 190 * (k % 10), 40 + 200 * (k / 10))));
+    }
+    Drawing d;
+    d.loadData(bytes(b.finish()));
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        d.render(p, QRectF(0, 0, 1920, 1080), Qt::white);
+    }
+}
+BENCHMARK(BM_FullRepaint50TextFields1080p)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State &state)
 {

@@ -2,6 +2,8 @@
 
 #include "Bitmaps.h"
 
+#include "drawing/swf/Morph.h"
+
 #include <QTextDocumentFragment>
 
 #include <map>
@@ -52,7 +54,8 @@ QString Movie::decode(const std::string &s) const
 }
 
 // The display list after the first ShowFrame of a timeline.
-static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const std::function<QString(const std::string &)> &decode)
+static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, uint8_t swfVersion,
+                                       const std::function<QString(const std::string &)> &decode)
 {
     std::map<uint16_t, Placement> list;
     for (const auto &tag : tags) {
@@ -64,7 +67,9 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const 
             if (!modify) {
                 if (!p->characterId)
                     continue;
-                it = list.insert_or_assign(p->depth, Placement{p->depth, *p->characterId, {}, {}, {}, 0}).first;
+                Placement fresh;
+                fresh.depth = p->depth;
+                it = list.insert_or_assign(p->depth, fresh).first;
             }
             Placement &pl = it->second;
             if (p->characterId)
@@ -77,6 +82,14 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const 
                 pl.name = decode(*p->name);
             if (p->clipDepth)
                 pl.clipDepth = *p->clipDepth;
+            if (p->ratio)
+                pl.ratio = *p->ratio;
+            if (swfVersion >= 11) { // older players ignore both
+                if (p->visible)
+                    pl.visible = *p->visible != 0;
+                if (p->backgroundColor)
+                    pl.background = p->backgroundColor->a > 0 ? p->backgroundColor : std::nullopt;
+            }
         } else if (const auto *r = std::get_if<swf::RemoveObject>(&tag.body)) {
             list.erase(r->depth);
         }
@@ -86,6 +99,17 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, const 
     for (auto &[depth, p] : list)
         out.push_back(std::move(p));
     return out;
+}
+
+Character Movie::shapeCharacter(const swf::Shape &shape)
+{
+    Character c;
+    c.kind = Character::Kind::Shape;
+    c.shape = convertShape(shape);
+    c.bounds = c.shape.bounds;
+    const auto &r = shape.bounds;
+    c.declaredBounds = QRectF(QPointF(r.xMin.value, r.yMin.value), QPointF(r.xMax.value, r.yMax.value)).normalized();
+    return c;
 }
 
 void Movie::collect(const std::vector<swf::Tag> &tags)
@@ -104,25 +128,34 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
                 backgroundSet = true;
             },
             [&](const swf::DefineShape &t) {
-                Character c;
-                c.kind = Character::Kind::Shape;
-                c.shape = convertShape(t.shape);
-                c.bounds = c.shape.bounds;
+                Character c = shapeCharacter(t.shape);
                 m_edges += c.shape.edgeCount;
                 m_characters.insert_or_assign(t.shape.id, std::move(c));
+            },
+            [&](const swf::DefineMorphShape &t) {
+                Character c = shapeCharacter(swf::morphAt(t, 0));
+                m_edges += c.shape.edgeCount;
+                c.morph = std::make_shared<const swf::DefineMorphShape>(t);
+                m_characters.insert_or_assign(t.id, std::move(c));
             },
             [&](const swf::DefineSprite &t) {
                 Character c;
                 c.kind = Character::Kind::Sprite;
-                c.placements = frameOne(t.tags, decoder);
+                c.placements = frameOne(t.tags, m_header.version, decoder);
                 m_characters.insert_or_assign(t.id, std::move(c));
             },
             [&](const swf::DefineButton &t) {
                 Character c;
                 c.kind = Character::Kind::Button;
                 for (const auto &r : t.records)
-                    if (r.up())
-                        c.placements.push_back({r.depth, r.characterId, r.matrix, r.colorTransform.value_or(swf::ColorTransform{}), {}, 0});
+                    if (r.up()) {
+                        Placement p;
+                        p.depth = r.depth;
+                        p.characterId = r.characterId;
+                        p.matrix = r.matrix;
+                        p.colorTransform = r.colorTransform.value_or(swf::ColorTransform{});
+                        c.placements.push_back(p);
+                    }
                 std::stable_sort(c.placements.begin(), c.placements.end(),
                                  [](const Placement &a, const Placement &b) { return a.depth < b.depth; });
                 m_characters.insert_or_assign(t.id, std::move(c));
@@ -207,6 +240,14 @@ void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, 
         if (loop)
             continue;
         auto node = std::make_unique<Node>();
+        if (c->morph && p.ratio != 0) {
+            auto [at, made] = m_morphsAtRatio.try_emplace({p.characterId, p.ratio});
+            if (made) {
+                at->second = shapeCharacter(swf::morphAt(*c->morph, p.ratio / 65535.0));
+                m_edges += at->second.shape.edgeCount;
+            }
+            c = &at->second;
+        }
         node->character = c;
         node->parent = &parent;
         node->depth = p.depth;
@@ -214,6 +255,8 @@ void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, 
         node->name = p.name;
         node->matrix = toQt(p.matrix);
         node->colorTransform = p.colorTransform;
+        node->visible = p.visible;
+        node->background = p.background;
         ++m_nodes;
         if (!c->placements.empty() && level + 1 < maxDepth)
             instantiate(*node, c->placements, level + 1);
@@ -227,7 +270,7 @@ std::unique_ptr<Movie> Movie::build(const swf::SwfFile &file)
     movie->m_header = file.header;
     movie->m_caseSensitive = file.header.version >= 7;
     movie->collect(file.tags);
-    movie->m_frame1 = frameOne(file.tags, [&](const std::string &s) { return movie->decode(s); });
+    movie->m_frame1 = frameOne(file.tags, file.header.version, [&](const std::string &s) { return movie->decode(s); });
     movie->instantiate(movie->m_root, movie->m_frame1, 0);
     movie->updateWorld(movie->m_root);
     return movie;
@@ -268,6 +311,8 @@ void Movie::updateWorld(Node &node)
         if (!child->worldBounds.isEmpty())
             bounds |= child->worldBounds;
     }
+    if (node.background) // the box can reach past the content
+        bounds |= stageBox(node);
     node.worldBounds = bounds;
 }
 
@@ -293,6 +338,19 @@ const QPainterPath &maskAreaOf(const Node &mask)
         mask.maskArea = std::move(p);
     }
     return *mask.maskArea;
+}
+
+QRectF stageBox(const Node &node)
+{
+    QRectF box;
+    if (const Character *c = node.character)
+        box = node.world.mapRect(c->kind == Character::Kind::Shape ? c->declaredBounds : c->bounds);
+    for (const auto &child : node.children) {
+        const QRectF b = stageBox(*child);
+        if (!b.isEmpty())
+            box = box.isEmpty() ? b : box | b;
+    }
+    return box;
 }
 
 bool isInertMask(const Node &node)

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTransform>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -24,6 +25,9 @@ struct Placement {
     swf::ColorTransform colorTransform;
     QString name;
     uint16_t clipDepth = 0;
+    uint16_t ratio = 0; // morph shapes: 0 the start, 65535 the end
+    bool visible = true;
+    std::optional<swf::Rgba> background; // opaque, behind the object's bounding box
 };
 
 struct TextRun {
@@ -40,6 +44,8 @@ struct Character {
     swf::DefineEditText editText;        // EditText
     QString text;                        // EditText: the initial text, plain
     QRectF bounds;                       // twips, in the character's own space
+    QRectF declaredBounds;               // Shape: the bounds the file gives (Flash's own box)
+    std::shared_ptr<const swf::DefineMorphShape> morph; // a morph shape, drawn here at its start
 };
 
 struct Node {
@@ -52,6 +58,7 @@ struct Node {
     swf::ColorTransform colorTransform;
     std::optional<swf::Rgba> paintedColour; // as Color.setRGB: every colour replaced, alpha kept
     bool visible = true;
+    std::optional<swf::Rgba> background; // filled opaque over the stage bounding box, behind the content
     std::vector<std::unique_ptr<Node>> children; // by depth
 
     // Kept up to date by Movie::updateWorld().
@@ -66,6 +73,8 @@ struct Node {
 class Movie {
 public:
     static std::unique_ptr<Movie> build(const swf::SwfFile &file);
+    // A shape character made from a file's shape (also a morph at a ratio).
+    static Character shapeCharacter(const swf::Shape &shape);
 
     const swf::Header &header() const { return m_header; }
     QRectF stage() const; // twips
@@ -92,6 +101,7 @@ private:
     swf::Header m_header;
     QColor m_background = Qt::white;
     std::unordered_map<uint16_t, Character> m_characters;
+    std::map<std::pair<uint16_t, uint16_t>, Character> m_morphsAtRatio; // by id and ratio, made once
     std::unordered_map<uint16_t, QImage> m_bitmaps;
     std::vector<Placement> m_frame1;
     Node m_root;
@@ -103,5 +113,8 @@ private:
 // The area a clip layer lets through: the union of the fills of its whole subtree (strokes and
 // visibility do not count), in stage twips.
 const QPainterPath &maskAreaOf(const Node &mask);
+// The box Flash gives a node on the stage (twips): the bounds its file declares for its
+// shapes, those of its other characters, mapped and joined over its whole subtree.
+QRectF stageBox(const Node &node);
 // True for a mask that hides nothing because it has nothing to mask with (an empty clip).
 bool isInertMask(const Node &node);

@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "GradientRamp.h"
 #include "Movie.h"
 
 #include <QPainter>
@@ -84,6 +85,11 @@ private:
         const Character *c = node.character;
         if (!c)
             return;
+        if (node.background) { // the box is upright on the stage, whatever the object's turn
+            m_p.setTransform(m_toDevice);
+            const auto &b = *node.background;
+            m_p.fillRect(stageBox(node), QColor(b.r, b.g, b.b));
+        }
         switch (c->kind) {
         case Character::Kind::Shape: shape(c->shape, node.world * m_toDevice, cx, localCull(node)); break;
         case Character::Kind::Text:
@@ -115,12 +121,17 @@ private:
             return QBrush(toColor(f.color, cx));
         if (f.isGradient()) {
             const auto &g = f.gradient;
-            if (g.records.empty()) // Flash draws an empty gradient black
-                return QBrush(toColor({0, 0, 0, 255}, cx));
+            swf::Gradient transformed = g; // the colour transform goes on each record
+            if (transformed.records.empty()) // Flash draws an empty gradient black
+                transformed.records.push_back({0, swf::Rgba{0, 0, 0, 255}});
+            for (auto &r : transformed.records)
+                if (r.color.a != 0) // a fully transparent colour stays so
+                    r.color = cx.apply(r.color);
+            const GradientRamp ramp = gradientRamp(transformed);
             QGradientStops stops;
-            for (const auto &r : g.records) // the colour transform goes on each stop
-                stops.append({r.ratio / 255.0, toColor(r.color, cx)});
-            std::stable_sort(stops.begin(), stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            stops.reserve(int(ramp.size()));
+            for (size_t i = 0; i < ramp.size(); ++i) // each entry at the middle of its 256th
+                stops.append({(i + 0.5) / 256, QColor(ramp[i].r, ramp[i].g, ramp[i].b, ramp[i].a)});
             QGradient gradient;
             if (f.type == swf::FillStyle::LinearGradient)
                 gradient = QLinearGradient(-16384, 0, 16384, 0);
@@ -128,6 +139,7 @@ private:
                 gradient = QRadialGradient(QPointF(0, 0), 16384,
                     QPointF(f.type == swf::FillStyle::FocalGradient ? std::clamp(g.focalPoint / 256.0, -0.98, 0.98) * 16384 : 0, 0));
             gradient.setStops(stops);
+            gradient.setInterpolationMode(QGradient::ComponentInterpolation); // straight alpha
             gradient.setSpread(g.spread == swf::Gradient::Spread::Reflect ? QGradient::ReflectSpread
                                : g.spread == swf::Gradient::Spread::Repeat ? QGradient::RepeatSpread
                                                                            : QGradient::PadSpread);
@@ -244,9 +256,15 @@ private:
 
     void editText(const Character &c, const QTransform &m, const swf::ColorTransform &cx)
     {
+        const auto &t = c.editText;
+        const bool deviceFont = !(t.flags & swf::DefineEditText::UseOutlines);
+        // A device font cannot turn, slant or mirror: Flash leaves such a field out entirely.
+        if (deviceFont && (m.m12() != 0 || m.m21() != 0 || m.m11() <= 0 || m.m22() <= 0))
+            return;
+        if (t.flags & swf::DefineEditText::Border)
+            fieldBox(c.bounds, m, deviceFont, cx);
         if (c.text.isEmpty())
             return;
-        const auto &t = c.editText;
         QFont font;
         font.setPixelSize(std::max(20, int(t.height.value_or(240))));
         m_p.setTransform(m);
@@ -266,6 +284,37 @@ private:
             text.fill(QLatin1Char('*'));
         // Flash keeps a 2-pixel gutter inside the field.
         m_p.drawText(c.bounds.adjusted(40, 40, -40, -40), flags, text);
+    }
+
+    // A 1-pixel black border on a white background. For a device font the box sits on whole
+    // device pixels, unsmoothed, and leaves out its bottom-right corner pixel.
+    void fieldBox(const QRectF &bounds, const QTransform &m, bool deviceFont, const swf::ColorTransform &cx)
+    {
+        const QColor fill = toColor({255, 255, 255, 255}, cx), border = toColor({0, 0, 0, 255}, cx);
+        if (!deviceFont) {
+            m_p.setTransform(m);
+            QPen pen(border, 0); // cosmetic: one pixel whatever the scale
+            m_p.setPen(pen);
+            m_p.setBrush(fill);
+            m_p.drawRect(bounds);
+            m_p.setBrush(Qt::NoBrush);
+            return;
+        }
+        // Corner and size each rounded (halves to even), the border on the box's outer lines.
+        const QRectF device = m.mapRect(bounds);
+        const int x = int(std::nearbyint(device.left())), y = int(std::nearbyint(device.top()));
+        const int w = int(std::nearbyint(device.width())), h = int(std::nearbyint(device.height()));
+        if (w <= 0 || h <= 0)
+            return;
+        m_p.save();
+        m_p.setRenderHint(QPainter::Antialiasing, false);
+        m_p.setTransform(QTransform());
+        m_p.fillRect(QRect(x, y, w, h), fill);
+        m_p.fillRect(QRect(x, y, w, 1), border);     // top
+        m_p.fillRect(QRect(x, y, 1, h), border);     // left
+        m_p.fillRect(QRect(x, y + h, w, 1), border); // bottom, up to the corner
+        m_p.fillRect(QRect(x + w, y, 1, h), border); // right, up to the corner
+        m_p.restore();
     }
 
     QPainter &m_p;

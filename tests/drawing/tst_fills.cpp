@@ -2,6 +2,7 @@
 // by the solid colour, alpha kept. Damaged bitmaps leave their fill out.
 #include "DrawingTestSupport.h"
 
+#include "drawing/GradientRamp.h"
 #include "drawing/swf/Builder.h"
 
 #include <QBuffer>
@@ -13,6 +14,8 @@ using SwfBuilder = swf::MovieBuilder;
 
 Q_DECLARE_METATYPE(swf::FillStyle)
 Q_DECLARE_METATYPE(std::vector<swf::Tag>)
+Q_DECLARE_METATYPE(swf::Gradient)
+Q_DECLARE_METATYPE(swf::Rgba)
 
 namespace {
 
@@ -132,6 +135,49 @@ private slots:
         QVERIFY(d.paint(QStringLiteral("s"), qRgb(255, 0, 0)));
         got = pixelAtStage(d, renderDrawing(d, {200, 200}), {50, 50});
         QVERIFY2(near(got, painted), qPrintable(got.name()));
+    }
+
+    // Ramp entries where the record order, not the ratios alone, decides the colour.
+    void gradientRamp_data()
+    {
+        QTest::addColumn<swf::Gradient>("gradient");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<swf::Rgba>("colour");
+        const swf::Rgba red{255, 0, 0, 255}, green{0, 160, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+        auto ramp = [](std::vector<swf::GradientRecord> records, uint8_t interpolation = 0) {
+            swf::Gradient g;
+            g.records = std::move(records);
+            g.interpolation = interpolation;
+            return g;
+        };
+        const auto equal = ramp({{0, red}, {128, green}, {128, blue}, {255, white}});
+        QTest::newRow("equal ratios: first at its ratio") << equal << 128 << green;
+        QTest::newRow("equal ratios: first keeps one more entry") << equal << 129 << green;
+        QTest::newRow("equal ratios: second takes over") << equal << 130 << swf::Rgba{4, 4, 255, 255};
+        const auto lower = ramp({{0, red}, {200, green}, {100, blue}, {255, white}});
+        QTest::newRow("lower ratio: previous up to its ratio") << lower << 200 << green;
+        QTest::newRow("lower ratio: takes over the next entry") << lower << 201 << blue;
+        QTest::newRow("lower ratio: then jumps ahead") << lower << 202 << swf::Rgba{168, 168, 255, 255};
+        const auto unreachable = ramp({{0, red}, {255, green}, {10, blue}});
+        QTest::newRow("out of reach: never shows") << unreachable << 255 << green;
+        QTest::newRow("out of reach: not sorted in") << unreachable << 10 << swf::Rgba{245, 6, 0, 255};
+        const auto padded = ramp({{64, red}, {192, blue}});
+        QTest::newRow("before the first ratio") << padded << 0 << red;
+        QTest::newRow("after the last ratio") << padded << 255 << blue;
+        QTest::newRow("one entry per record") << ramp({{0, red}, {1, green}, {2, blue}, {3, white}}) << 2 << blue;
+        QTest::newRow("linear light") << ramp({{0, red}, {255, blue}}, 1) << 128 << swf::Rgba{187, 0, 188, 255};
+        QTest::newRow("straight alpha keeps the hue") << ramp({{0, red}, {255, {255, 0, 0, 0}}}) << 128 << swf::Rgba{255, 0, 0, 127};
+        QTest::newRow("empty is black") << ramp({}) << 7 << swf::Rgba{0, 0, 0, 255};
+    }
+    void gradientRamp()
+    {
+        QFETCH(swf::Gradient, gradient);
+        QFETCH(int, entry);
+        QFETCH(swf::Rgba, colour);
+        const swf::Rgba got = ::gradientRamp(gradient)[size_t(entry)];
+        QVERIFY2(std::abs(got.r - colour.r) <= 1 && std::abs(got.g - colour.g) <= 1 && std::abs(got.b - colour.b) <= 1
+                     && std::abs(got.a - colour.a) <= 1,
+                 qPrintable(QStringLiteral("%1,%2,%3,%4").arg(got.r).arg(got.g).arg(got.b).arg(got.a)));
     }
 };
 

@@ -1,5 +1,6 @@
-// The committed contract fixtures are exactly what their generator makes.
+// The committed fixture drawings are exactly what their generator makes.
 #include "ContractFixtures.h"
+#include "RenderingFixtures.h"
 
 #include <QFile>
 #include <QTest>
@@ -9,8 +10,15 @@ class TestFixtures : public QObject {
 private slots:
     void committedFilesMatchGenerator()
     {
-        for (const auto &f : fixtures::contractFixtures()) {
-            QFile file(QStringLiteral(FIXTURES_DIR "/fixtures/swf/") + QString::fromStdString(f.name));
+        compare(fixtures::contractFixtures(), QStringLiteral("swf/"));
+        compare(fixtures::renderingFixtures(), QStringLiteral("rendering/"));
+    }
+
+private:
+    void compare(const std::vector<fixtures::NamedFile> &files, const QString &folder)
+    {
+        for (const auto &f : files) {
+            QFile file(QStringLiteral(FIXTURES_DIR "/fixtures/") + folder + QString::fromStdString(f.name));
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
             const QByteArray committed = file.readAll();
             QVERIFY2(committed == QByteArray(reinterpret_cast<const char *>(f.bytes.data()), qsizetype(f.bytes.size())),

@@ -87,6 +87,32 @@ swf::Tag placeMask()
     return {p};
 }
 
+// Every field after the clip depth, in file order; the clip depth of 0 is kept as written.
+swf::Tag placeLaterFields()
+{
+    swf::PlaceObject p;
+    p.version = 3;
+    p.depth = 1;
+    p.characterId = 2;
+    p.clipDepth = 0;
+    p.filters = swf::Bytes{1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 8}; // one blur
+    p.blendMode = 2;
+    p.cacheAsBitmap = 1;
+    p.visible = 0;
+    p.backgroundColor = swf::Rgba{255, 128, 0, 64};
+    return {p};
+}
+
+// A filter of unknown type: the placement stays, without the fields from there on.
+swf::Tag placeBadFilter()
+{
+    swf::PlaceObject p;
+    p.version = 3;
+    p.depth = 1;
+    p.characterId = 2;
+    return {p};
+}
+
 swf::Tag squareShape(uint8_t version)
 {
     swf::Shape s;
@@ -189,6 +215,9 @@ private slots:
         QTest::newRow("RemoveObject2") << 8 << 28 << QByteArray("0500") << swf::Tag{swf::RemoveObject{2, std::nullopt, 5}} << true;
         QTest::newRow("PlaceObject2 named") << 8 << 26 << QByteArray("26010002000e51406100") << placeNamed() << true;
         QTest::newRow("PlaceObject2 mask, colour") << 8 << 26 << QByteArray("490300e90000100200003fc000000700") << placeMask() << true;
+        QTest::newRow("PlaceObject3 later fields") << 11 << 70 << QByteArray("426701000200000001010000010000000100080201" "00ff800040")
+                                                   << placeLaterFields() << true;
+        QTest::newRow("PlaceObject3 unknown filter") << 11 << 70 << QByteArray("022101000200010900ff800040") << placeBadFilter() << false;
         QTest::newRow("DefineShape square") << 8 << 2 << QByteArray("01004801900064000100ff000000101441dc646eb237271bb38000") << squareShape(1) << true;
         QTest::newRow("DefineShape3 square") << 8 << 32 << QByteArray("01004801900064000100ff0000ff00101441dc646eb237271bb38000") << squareShape(3) << true;
         QTest::newRow("DefineShape4 curve") << 8 << 83 << QByteArray("0200100010000400013c00a00200030000ff800123332000032000") << curvedOutline() << true;
@@ -219,6 +248,63 @@ private slots:
         QVERIFY(written);
         QCOMPARE(int(written->code), code);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(written->body.data()), qsizetype(written->body.size())).toHex(), bytes);
+    }
+
+    // Morph shapes are written and read back unchanged, start and end styles in pairs.
+    void morphShapeRoundTrip_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("DefineMorphShape") << 1;
+        QTest::newRow("DefineMorphShape2") << 2;
+    }
+    void morphShapeRoundTrip()
+    {
+        QFETCH(int, version);
+        swf::DefineMorphShape m;
+        m.version = uint8_t(version);
+        m.id = 9;
+        m.startBounds = {swf::Twips(-20), swf::Twips(20), swf::Twips(-20), swf::Twips(20)};
+        m.endBounds = {swf::Twips(-40), swf::Twips(40), swf::Twips(-10), swf::Twips(10)};
+        if (version == 2) {
+            m.startEdgeBounds = m.startBounds;
+            m.endEdgeBounds = m.endBounds;
+            m.flags = 1;
+        }
+        swf::FillStyle a, b;
+        a.type = b.type = swf::FillStyle::FocalGradient;
+        a.gradient.records = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 128}}};
+        b.gradient.records = {{40, {0, 255, 0, 255}}, {200, {9, 9, 9, 0}}};
+        a.gradient.interpolation = b.gradient.interpolation = 1;
+        a.gradient.focalPoint = 64;
+        b.gradient.focalPoint = -32;
+        b.matrix = swf::Matrix::translate(swf::Twips(100), swf::Twips(-50));
+        m.startStyles.fills = {a};
+        m.endStyles.fills = {b};
+        swf::LineStyle l;
+        l.width = swf::Twips(20);
+        l.color = {1, 2, 3, 255};
+        l.extended = version == 2;
+        if (version == 2)
+            l.join = swf::LineStyle::MiterJoin;
+        m.startStyles.lines = {l};
+        l.width = swf::Twips(200);
+        l.color = {4, 5, 6, 7};
+        m.endStyles.lines = {l};
+        swf::StyleChange start;
+        start.moveTo = std::pair{-20, -20};
+        start.fill1 = 1;
+        start.line = 1;
+        m.startRecords = {start, swf::Edge{false, 40, 0, 0, 0}, swf::Edge{true, 10, 20, -10, 20}};
+        swf::StyleChange end;
+        end.moveTo = std::pair{-40, 0};
+        m.endRecords = {end, swf::Edge{false, 80, 0, 0, 0}, swf::Edge{true, 0, 5, 0, 5}};
+        const auto written = swf::writeTag({m}, 8);
+        QVERIFY(written);
+        QCOMPARE(int(written->code), version == 2 ? 84 : 46);
+        swf::Error error;
+        const auto read = swf::readTag(written->code, written->body, 8, &error);
+        QVERIFY2(read, error.describe().c_str());
+        QVERIFY(std::get<swf::DefineMorphShape>(read->body) == m);
     }
 
     void containers_data()

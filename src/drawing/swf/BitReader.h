@@ -28,6 +28,8 @@ public:
     uint32_t u32();
     std::span<const uint8_t> bytes(size_t n);
     std::span<const uint8_t> rest() { return bytes(remaining()); }
+    // The whole bytes read from position begin up to here.
+    std::span<const uint8_t> readSince(size_t begin) const { return m_data.subspan(begin, m_pos - begin); }
     std::string string(); // up to the terminating zero
 
     uint32_t ubits(unsigned n);

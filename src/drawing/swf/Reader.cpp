@@ -50,6 +50,24 @@ FillStyle readFillStyle(BitReader &r, uint8_t shapeVersion)
     return f;
 }
 
+// The two flag bytes of a LineStyle2 and the miter limit; true when a fill style follows.
+bool readLineFlags(BitReader &r, LineStyle &l)
+{
+    l.extended = true;
+    const uint8_t f1 = r.u8(), f2 = r.u8();
+    auto valid = [](uint8_t v) { return uint8_t(v == 3 ? 0 : v); }; // 3 is invalid: round
+    l.startCap = valid(f1 >> 6);
+    l.join = valid((f1 >> 4) & 3);
+    l.noHScale = f1 & 0x04;
+    l.noVScale = f1 & 0x02;
+    l.pixelHinting = f1 & 0x01;
+    l.noClose = f2 & 0x04;
+    l.endCap = valid(f2 & 3);
+    if (((f1 >> 4) & 3) == LineStyle::MiterJoin)
+        l.miterLimit = r.u16();
+    return f1 & 0x08;
+}
+
 LineStyle readLineStyle(BitReader &r, uint8_t shapeVersion)
 {
     LineStyle l;
@@ -58,20 +76,7 @@ LineStyle readLineStyle(BitReader &r, uint8_t shapeVersion)
         l.color = shapeVersion >= 3 ? r.rgba() : r.rgb();
         return l;
     }
-    l.extended = true;
-    const uint8_t f1 = r.u8(), f2 = r.u8();
-    auto valid = [](uint8_t v) { return uint8_t(v == 3 ? 0 : v); }; // 3 is invalid: round
-    l.startCap = valid(f1 >> 6);
-    l.join = valid((f1 >> 4) & 3);
-    const bool hasFill = f1 & 0x08;
-    l.noHScale = f1 & 0x04;
-    l.noVScale = f1 & 0x02;
-    l.pixelHinting = f1 & 0x01;
-    l.noClose = f2 & 0x04;
-    l.endCap = valid(f2 & 3);
-    if (((f1 >> 4) & 3) == LineStyle::MiterJoin)
-        l.miterLimit = r.u16();
-    if (hasFill)
+    if (readLineFlags(r, l))
         l.fill = readFillStyle(r, shapeVersion);
     else
         l.color = r.rgba();
@@ -171,6 +176,123 @@ Shape readShape(BitReader &r, uint8_t version)
     return s;
 }
 
+// A filter list as stored, count byte first. Each filter type has its own size (two of them
+// hold a count), so the list is skipped without being understood.
+Bytes readFilterList(BitReader &r)
+{
+    const size_t begin = r.position();
+    const unsigned n = r.u8();
+    for (unsigned i = 0; i < n; ++i) {
+        switch (r.u8()) {
+        case 0: r.bytes(23); break; // drop shadow
+        case 1: r.bytes(9); break;  // blur
+        case 2: r.bytes(15); break; // glow
+        case 3: r.bytes(27); break; // bevel
+        case 4: case 7: { const unsigned c = r.u8(); r.bytes(5 * c + 19); break; } // gradient glow, bevel
+        case 5: { const unsigned x = r.u8(), y = r.u8(); r.bytes(8 + 4 * x * y + 5); break; } // convolution
+        case 6: r.bytes(80); break; // colour matrix
+        default: throw ParseFailure(Error::Kind::Malformed, "unknown filter");
+        }
+    }
+    const auto read = r.readSince(begin);
+    return Bytes(read.begin(), read.end());
+}
+
+void readMorphFill(BitReader &r, FillStyle &start, FillStyle &end)
+{
+    start.type = end.type = r.u8();
+    if (start.type == FillStyle::Solid) {
+        start.color = r.rgba();
+        end.color = r.rgba();
+    } else if (start.isGradient()) {
+        start.matrix = r.matrix();
+        end.matrix = r.matrix();
+        const uint8_t head = r.u8();
+        for (Gradient *g : {&start.gradient, &end.gradient}) {
+            g->spread = Gradient::Spread(head >> 6);
+            g->interpolation = (head >> 4) & 3;
+        }
+        for (unsigned i = 0; i < (head & 0x0Fu); ++i) {
+            GradientRecord a, b;
+            a.ratio = r.u8();
+            a.color = r.rgba();
+            b.ratio = r.u8();
+            b.color = r.rgba();
+            start.gradient.records.push_back(a);
+            end.gradient.records.push_back(b);
+        }
+        if (start.type == FillStyle::FocalGradient) {
+            start.gradient.focalPoint = r.s16();
+            end.gradient.focalPoint = r.s16();
+        }
+    } else if (start.isBitmap()) {
+        start.bitmapId = end.bitmapId = r.u16();
+        start.matrix = r.matrix();
+        end.matrix = r.matrix();
+    } else {
+        throw ParseFailure(Error::Kind::Malformed, "unknown fill style type");
+    }
+}
+
+DefineMorphShape readMorphShape(BitReader &r, uint8_t version)
+{
+    DefineMorphShape m;
+    m.version = version;
+    m.id = r.u16();
+    m.startBounds = r.rect();
+    m.endBounds = r.rect();
+    if (version >= 2) {
+        m.startEdgeBounds = r.rect();
+        m.endEdgeBounds = r.rect();
+        m.flags = r.u8() & 0x03;
+    }
+    const uint32_t endOffset = r.u32();
+    const size_t afterOffset = r.position();
+    size_t n = r.u8();
+    if (n == 0xFF)
+        n = r.u16();
+    r.checkCount(n, 9);
+    m.startStyles.fills.resize(n);
+    m.endStyles.fills.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        readMorphFill(r, m.startStyles.fills[i], m.endStyles.fills[i]);
+    n = r.u8();
+    if (n == 0xFF)
+        n = r.u16();
+    r.checkCount(n, 12);
+    m.startStyles.lines.resize(n);
+    m.endStyles.lines.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        LineStyle &a = m.startStyles.lines[i], &b = m.endStyles.lines[i];
+        a.width = Twips(r.u16());
+        b.width = Twips(r.u16());
+        if (version >= 2) {
+            const bool hasFill = readLineFlags(r, a);
+            const Twips endWidth = b.width;
+            b = a;
+            b.width = endWidth;
+            if (hasFill) {
+                a.fill.emplace();
+                b.fill.emplace();
+                readMorphFill(r, *a.fill, *b.fill);
+                continue;
+            }
+        }
+        a.color = r.rgba();
+        b.color = r.rgba();
+    }
+    unsigned fillBits = r.ubits(4), lineBits = r.ubits(4);
+    m.startRecords = readShapeRecords(r, 3, fillBits, lineBits);
+    // The end edges start at the offset, or right after the start edges when it points back.
+    const size_t target = afterOffset + endOffset;
+    if (target > r.position() && target - r.position() <= r.remaining())
+        r.bytes(target - r.position());
+    fillBits = r.ubits(4);
+    lineBits = r.ubits(4);
+    m.endRecords = readShapeRecords(r, 3, fillBits, lineBits);
+    return m;
+}
+
 PlaceObject readPlaceObject(BitReader &r, uint8_t version)
 {
     PlaceObject p;
@@ -201,7 +323,24 @@ PlaceObject readPlaceObject(BitReader &r, uint8_t version)
         p.name = r.string();
     if (f & 0x40)
         p.clipDepth = r.u16();
-    // Filters, blend modes and clip actions follow; the drawing does not use them.
+    // Damage in the fields after the clip depth leaves the placement as read so far.
+    try {
+        if (f2 & 0x01)
+            p.filters = readFilterList(r);
+        if (f2 & 0x02)
+            p.blendMode = r.u8();
+        if (f2 & 0x04)
+            p.cacheAsBitmap = r.u8();
+        if (f2 & 0x20)
+            p.visible = r.u8();
+        if (f2 & 0x40)
+            p.backgroundColor = r.rgba();
+        if (f & 0x80) {
+            const auto rest = r.rest();
+            p.clipActions = Bytes(rest.begin(), rest.end());
+        }
+    } catch (const ParseFailure &) {
+    }
     return p;
 }
 
@@ -355,21 +494,8 @@ DefineButton readButton(BitReader &r, uint8_t version)
         rec.matrix = r.matrix();
         if (version == 2) {
             rec.colorTransform = r.colorTransform(true);
-            if (f & 0x10) { // filters: skip them by their sizes
-                const unsigned n = r.u8();
-                for (unsigned i = 0; i < n; ++i) {
-                    switch (r.u8()) {
-                    case 0: r.bytes(23); break;
-                    case 1: r.bytes(9); break;
-                    case 2: r.bytes(15); break;
-                    case 3: r.bytes(27); break;
-                    case 4: case 7: { const unsigned c = r.u8(); r.bytes(5 * c + 19); break; }
-                    case 5: { const unsigned x = r.u8(), y = r.u8(); r.bytes(8 + 4 * x * y + 5); break; }
-                    case 6: r.bytes(80); break;
-                    default: throw ParseFailure(Error::Kind::Malformed, "unknown filter");
-                    }
-                }
-            }
+            if (f & 0x10)
+                readFilterList(r);
             if (f & 0x20)
                 r.u8(); // blend mode
         }
@@ -400,6 +526,8 @@ Tag parseTag(uint16_t code, std::span<const uint8_t> body, Context &ctx)
     case TagCode::DefineShape2: return {DefineShape{readShape(r, 2)}};
     case TagCode::DefineShape3: return {DefineShape{readShape(r, 3)}};
     case TagCode::DefineShape4: return {DefineShape{readShape(r, 4)}};
+    case TagCode::DefineMorphShape: return {readMorphShape(r, 1)};
+    case TagCode::DefineMorphShape2: return {readMorphShape(r, 2)};
     case TagCode::PlaceObject: return {readPlaceObject(r, 1)};
     case TagCode::PlaceObject2: return {readPlaceObject(r, 2)};
     case TagCode::PlaceObject3: return {readPlaceObject(r, 3)};

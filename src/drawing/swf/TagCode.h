@@ -31,6 +31,7 @@ enum class TagCode : uint16_t {
     DefineEditText = 37,
     DefineSprite = 39,
     FrameLabel = 43,
+    DefineMorphShape = 46,
     DefineFont2 = 48,
     ExportAssets = 56,
     DoInitAction = 59,
@@ -38,6 +39,7 @@ enum class TagCode : uint16_t {
     PlaceObject3 = 70,
     DefineFont3 = 75,
     DefineShape4 = 83,
+    DefineMorphShape2 = 84,
 };
 
 } // namespace swf

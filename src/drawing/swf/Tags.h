@@ -23,6 +23,19 @@ struct FrameLabel { std::string name; bool anchor = false; bool operator==(const
 
 struct DefineShape { Shape shape; bool operator==(const DefineShape &) const = default; };
 
+// DefineMorphShape 1 and 2: two shapes with the same styles and edges, drawn between them by
+// the placement's ratio. Both style lists have the same length and types.
+struct DefineMorphShape {
+    uint8_t version = 1;
+    uint16_t id = 0;
+    Rect startBounds, endBounds;
+    Rect startEdgeBounds, endEdgeBounds; // version 2
+    uint8_t flags = 0;                    // version 2: bit 0 scaling strokes, bit 1 non-scaling
+    ShapeStyles startStyles, endStyles;
+    std::vector<ShapeRecord> startRecords, endRecords; // the end edges change only positions
+    bool operator==(const DefineMorphShape &) const = default;
+};
+
 struct PlaceObject {
     uint8_t version = 2; // PlaceObject 1..3
     uint16_t depth = 0;
@@ -34,6 +47,14 @@ struct PlaceObject {
     std::optional<std::string> name;
     std::optional<uint16_t> clipDepth;
     std::optional<std::string> className; // PlaceObject3
+    // PlaceObject3, after the clip depth in this order. Filters are kept as stored (the count
+    // byte first) and not drawn; clip actions (PlaceObject2 too) are the rest of the tag.
+    std::optional<Bytes> filters;
+    std::optional<uint8_t> blendMode;
+    std::optional<uint8_t> cacheAsBitmap;
+    std::optional<uint8_t> visible; // 0 hides the object (files of version 11 on)
+    std::optional<Rgba> backgroundColor; // alpha > 0 fills the bounding box (version 11 on)
+    std::optional<Bytes> clipActions;
     bool operator==(const PlaceObject &) const = default;
 };
 
@@ -166,7 +187,7 @@ struct UnknownTag {
 };
 
 using TagBody = std::variant<End, ShowFrame, SetBackgroundColor, FileAttributes, FrameLabel, Protect, DefineShape,
-    PlaceObject, RemoveObject, DefineSprite, DefineEditText, DefineText, DefineFont, JpegTables, DefineBitsJpeg,
+    DefineMorphShape, PlaceObject, RemoveObject, DefineSprite, DefineEditText, DefineText, DefineFont, JpegTables, DefineBitsJpeg,
     DefineBitsLossless, DefineButton, DoAction, DoInitAction, ExportAssets, UnknownTag>;
 
 struct Tag {

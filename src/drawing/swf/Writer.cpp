@@ -55,6 +55,16 @@ void writeFillStyle(BitWriter &w, const FillStyle &f, uint8_t v)
     }
 }
 
+// The two flag bytes of a LineStyle2 and the miter limit.
+void writeLineFlags(BitWriter &w, const LineStyle &l, bool hasFill)
+{
+    w.u8(uint8_t(l.startCap << 6 | l.join << 4 | (hasFill ? 0x08 : 0) | (l.noHScale ? 0x04 : 0) | (l.noVScale ? 0x02 : 0)
+        | (l.pixelHinting ? 0x01 : 0)));
+    w.u8(uint8_t((l.noClose ? 0x04 : 0) | l.endCap));
+    if (l.join == LineStyle::MiterJoin)
+        w.u16(l.miterLimit);
+}
+
 void writeLineStyle(BitWriter &w, const LineStyle &l, uint8_t v)
 {
     w.u16(uint16_t(l.width.value));
@@ -62,11 +72,7 @@ void writeLineStyle(BitWriter &w, const LineStyle &l, uint8_t v)
         writeColor(w, l.color, v);
         return;
     }
-    w.u8(uint8_t(l.startCap << 6 | l.join << 4 | (l.fill ? 0x08 : 0) | (l.noHScale ? 0x04 : 0)
-        | (l.noVScale ? 0x02 : 0) | (l.pixelHinting ? 0x01 : 0)));
-    w.u8(uint8_t((l.noClose ? 0x04 : 0) | l.endCap));
-    if (l.join == LineStyle::MiterJoin)
-        w.u16(l.miterLimit);
+    writeLineFlags(w, l, bool(l.fill));
     if (l.fill)
         writeFillStyle(w, *l.fill, v);
     else
@@ -226,12 +232,91 @@ Bytes writeShape(const Shape &s)
     return w.bytes();
 }
 
+void writeMorphFill(BitWriter &w, const FillStyle &a, const FillStyle &b)
+{
+    w.u8(a.type);
+    if (a.type == FillStyle::Solid) {
+        w.rgba(a.color);
+        w.rgba(b.color);
+    } else if (a.isGradient()) {
+        w.matrix(a.matrix);
+        w.matrix(b.matrix);
+        const size_t n = std::min({a.gradient.records.size(), b.gradient.records.size(), size_t(15)});
+        w.u8(uint8_t(uint8_t(a.gradient.spread) << 6 | a.gradient.interpolation << 4 | n));
+        for (size_t i = 0; i < n; ++i) {
+            w.u8(a.gradient.records[i].ratio);
+            w.rgba(a.gradient.records[i].color);
+            w.u8(b.gradient.records[i].ratio);
+            w.rgba(b.gradient.records[i].color);
+        }
+        if (a.type == FillStyle::FocalGradient) {
+            w.u16(uint16_t(a.gradient.focalPoint));
+            w.u16(uint16_t(b.gradient.focalPoint));
+        }
+    } else {
+        w.u16(a.bitmapId);
+        w.matrix(a.matrix);
+        w.matrix(b.matrix);
+    }
+}
+
+Bytes writeMorphShape(const DefineMorphShape &m)
+{
+    if (m.startStyles.fills.size() != m.endStyles.fills.size() || m.startStyles.lines.size() != m.endStyles.lines.size())
+        throw std::invalid_argument("morph start and end styles differ in number");
+    BitWriter w;
+    w.u16(m.id);
+    w.rect(m.startBounds);
+    w.rect(m.endBounds);
+    if (m.version >= 2) {
+        w.rect(m.startEdgeBounds);
+        w.rect(m.endEdgeBounds);
+        w.u8(m.flags);
+    }
+    BitWriter body; // after the offset of the end edges
+    writeCount(body, m.startStyles.fills.size(), 2);
+    for (size_t i = 0; i < m.startStyles.fills.size(); ++i)
+        writeMorphFill(body, m.startStyles.fills[i], m.endStyles.fills[i]);
+    writeCount(body, m.startStyles.lines.size(), 2);
+    for (size_t i = 0; i < m.startStyles.lines.size(); ++i) {
+        const LineStyle &a = m.startStyles.lines[i], &b = m.endStyles.lines[i];
+        body.u16(uint16_t(a.width.value));
+        body.u16(uint16_t(b.width.value));
+        if (m.version >= 2) {
+            writeLineFlags(body, a, a.fill && b.fill);
+            if (a.fill && b.fill) {
+                writeMorphFill(body, *a.fill, *b.fill);
+                continue;
+            }
+        }
+        body.rgba(a.color);
+        body.rgba(b.color);
+    }
+    const unsigned fillBits = BitWriter::unsignedBits(uint32_t(m.startStyles.fills.size()));
+    const unsigned lineBits = BitWriter::unsignedBits(uint32_t(m.startStyles.lines.size()));
+    body.ubits(4, fillBits);
+    body.ubits(4, lineBits);
+    writeRecords(body, m.startRecords, 3, fillBits, lineBits);
+    const size_t endOffset = body.bytes().size();
+    body.ubits(4, 0);
+    body.ubits(4, 0);
+    writeRecords(body, m.endRecords, 3, 0, 0);
+    w.u32(uint32_t(endOffset));
+    w.raw(body.bytes());
+    return w.bytes();
+}
+
 Bytes writePlaceObject(const PlaceObject &p)
 {
     BitWriter w;
-    w.u8(uint8_t((p.clipDepth ? 0x40 : 0) | (p.name ? 0x20 : 0) | (p.ratio ? 0x10 : 0) | (p.colorTransform ? 0x08 : 0)
-        | (p.matrix ? 0x04 : 0) | (p.characterId ? 0x02 : 0) | (p.move ? 0x01 : 0)));
+    w.u8(uint8_t((p.clipActions ? 0x80 : 0) | (p.clipDepth ? 0x40 : 0) | (p.name ? 0x20 : 0) | (p.ratio ? 0x10 : 0)
+        | (p.colorTransform ? 0x08 : 0) | (p.matrix ? 0x04 : 0) | (p.characterId ? 0x02 : 0) | (p.move ? 0x01 : 0)));
+    if (p.version >= 3)
+        w.u8(uint8_t((p.backgroundColor ? 0x40 : 0) | (p.visible ? 0x20 : 0) | (p.className ? 0x08 : 0)
+            | (p.cacheAsBitmap ? 0x04 : 0) | (p.blendMode ? 0x02 : 0) | (p.filters ? 0x01 : 0)));
     w.u16(p.depth);
+    if (p.version >= 3 && p.className)
+        w.string(*p.className);
     if (p.characterId)
         w.u16(*p.characterId);
     if (p.matrix)
@@ -244,6 +329,20 @@ Bytes writePlaceObject(const PlaceObject &p)
         w.string(*p.name);
     if (p.clipDepth)
         w.u16(*p.clipDepth);
+    if (p.version >= 3) {
+        if (p.filters)
+            w.raw(*p.filters);
+        if (p.blendMode)
+            w.u8(*p.blendMode);
+        if (p.cacheAsBitmap)
+            w.u8(*p.cacheAsBitmap);
+        if (p.visible)
+            w.u8(*p.visible);
+        if (p.backgroundColor)
+            w.rgba(*p.backgroundColor);
+    }
+    if (p.clipActions)
+        w.raw(*p.clipActions);
     return w.bytes();
 }
 
@@ -321,7 +420,10 @@ std::optional<TagBytes> writeTagBody(const Tag &tag, uint8_t swfVersion)
                 TagCode::DefineShape4};
             return make(codes[std::clamp<int>(t.shape.version, 1, 4) - 1], writeShape(t.shape));
         },
-        [&](const PlaceObject &t) { return make(TagCode::PlaceObject2, writePlaceObject(t)); },
+        [&](const DefineMorphShape &t) {
+            return make(t.version >= 2 ? TagCode::DefineMorphShape2 : TagCode::DefineMorphShape, writeMorphShape(t));
+        },
+        [&](const PlaceObject &t) { return make(t.version >= 3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2, writePlaceObject(t)); },
         [&](const RemoveObject &t) {
             BitWriter w;
             w.u16(t.depth);

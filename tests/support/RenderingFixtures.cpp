@@ -1,0 +1,277 @@
+#include "RenderingFixtures.h"
+
+#include "drawing/swf/Builder.h"
+
+#include <cstring>
+
+namespace fixtures {
+
+namespace {
+
+using swf::MovieBuilder;
+using swf::PointPx;
+using swf::Rgba;
+
+const Rgba white{255, 255, 255, 255};
+const Rgba black{0, 0, 0, 255};
+const Rgba red{255, 0, 0, 255};
+const Rgba green{0, 160, 0, 255};
+const Rgba blue{0, 0, 255, 255};
+const Rgba yellow{255, 220, 0, 255};
+
+std::vector<PointPx> rect(double x, double y, double w, double h)
+{
+    return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+}
+
+// A gradient whose square (32768 twips) is laid over the rectangle x, y, w, h.
+swf::FillStyle gradientOver(uint8_t type, std::vector<swf::GradientRecord> records, double x, double y, double w, double h,
+                            uint8_t interpolation = 0)
+{
+    swf::FillStyle f;
+    f.type = type;
+    f.matrix = swf::Matrix::scaleRotate(w * 20 / 32768, h * 20 / 32768, 0, swf::Twips::fromPixels(x + w / 2),
+                                        swf::Twips::fromPixels(y + h / 2));
+    f.gradient.records = std::move(records);
+    f.gradient.interpolation = interpolation;
+    return f;
+}
+
+// Bars 200 pixels wide, one below the other, each its own gradient.
+NamedFile gradientBars(const std::string &name, const std::vector<std::pair<swf::FillStyle, uint8_t>> &bars,
+                       std::optional<Rgba> behind = std::nullopt)
+{
+    const double h = 150.0 / double(bars.size());
+    MovieBuilder b(200, 150, white);
+    uint16_t depth = 1;
+    if (behind) // stripes that show what a transparent colour lets through
+        for (int i = 0; i < 10; ++i)
+            b.add(MovieBuilder::place(depth++, b.polygon(rect(i * 20, 0, 10, 150), behind, std::nullopt)));
+    for (size_t i = 0; i < bars.size(); ++i) {
+        auto fill = bars[i].first;
+        const double y = double(i) * h;
+        fill.matrix = gradientOver(fill.type, {}, 0, y, 200, h).matrix;
+        b.add(MovieBuilder::place(depth++, b.polygonWithFill(rect(0, y, 200, h), fill, bars[i].second)));
+    }
+    return {name, b.finish()};
+}
+
+swf::FillStyle linear(std::vector<swf::GradientRecord> records, uint8_t interpolation = 0)
+{
+    return gradientOver(swf::FillStyle::LinearGradient, std::move(records), 0, 0, 1, 1, interpolation);
+}
+
+NamedFile gradientRamps()
+{
+    return gradientBars("gradient-ramps.swf", {
+        {linear({{0, red}, {128, green}, {128, blue}, {255, white}}), 3},    // equal ratios
+        {linear({{0, red}, {200, green}, {100, blue}, {255, yellow}}), 3},  // a lower ratio
+        {linear({{0, red}, {255, green}, {10, blue}}), 3},                  // blue out of reach
+        {linear({{64, red}, {192, blue}}), 3},                              // padded both ends
+        {linear({{0, blue}, {1, red}, {2, green}, {3, yellow}, {4, black}, {5, red}, {6, green}, {7, blue}}), 3},
+    });
+}
+
+NamedFile gradientModes()
+{
+    const Rgba magenta{255, 0, 255, 255};
+    return gradientBars("gradient-modes.swf", {
+        {linear({{0, red}, {255, blue}}, 0), 3},
+        {linear({{0, red}, {255, blue}}, 1), 3},
+        {linear({{0, green}, {255, magenta}}, 1), 2},
+        {linear({{0, yellow}, {128, blue}, {255, white}}, 1), 4},
+        {linear({{0, black}, {255, white}}, 1), 1},
+    });
+}
+
+NamedFile gradientAlpha()
+{
+    return gradientBars("gradient-alpha.swf", {
+        {linear({{0, red}, {255, {0, 0, 0, 0}}}), 3},
+        {linear({{0, blue}, {255, {255, 255, 255, 0}}}), 3},
+        {linear({{0, {0, 160, 0, 0}}, {255, green}}), 3},
+        {linear({{0, red}, {255, {0, 0, 255, 0}}}, 1), 4},
+    }, Rgba{0, 128, 128, 255});
+}
+
+// Clip depth 0 with its flag set is an ordinary object, not a mask.
+NamedFile clipDepthZero()
+{
+    MovieBuilder b(200, 150, white);
+    auto under = MovieBuilder::place(1, b.polygon(rect(20, 20, 100, 100), red, std::nullopt));
+    under.clipDepth = 0;
+    b.add(under);
+    b.add(MovieBuilder::place(2, b.polygon(rect(70, 40, 110, 60), blue, std::nullopt)));
+    auto third = MovieBuilder::place(3, b.circle(20, green, std::nullopt), {}, MovieBuilder::at(150, 120));
+    third.version = 3;
+    third.clipDepth = 0;
+    b.add(third);
+    b.add(MovieBuilder::place(4, b.polygon(rect(140, 110, 50, 30), yellow, std::nullopt)));
+    return {"clip-depth-zero.swf", b.finish()};
+}
+
+// Filters that change nothing on screen, so only their skipping is seen: a blur of 0 pixels, a
+// transparent drop shadow and the identity colour matrix.
+swf::Bytes invisibleFilters()
+{
+    swf::Bytes f{3};
+    f.insert(f.end(), {1, 0, 0, 0, 0, 0, 0, 0, 0, 1 << 3});
+    f.push_back(0);
+    f.insert(f.end(), 22, 0);
+    f.push_back(0x21); // composite the source, one pass
+    f.push_back(6);
+    for (int i = 0; i < 20; ++i) {
+        const float v = (i % 6 == 0) ? 1.0f : 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int k = 0; k < 4; ++k)
+            f.push_back(uint8_t(bits >> (8 * k)));
+    }
+    return f;
+}
+
+// The fields after the clip depth: filters, blend mode, cache as bitmap, visible, background.
+NamedFile placeObject3(uint8_t version)
+{
+    MovieBuilder b(200, 150, white, version);
+    const swf::Stroke thick{8, black};
+    auto place3 = [&](uint16_t depth, uint16_t id, swf::Matrix m) {
+        auto p = MovieBuilder::place(depth, id, {}, m);
+        p.version = 3;
+        return p;
+    };
+    auto ring = place3(1, b.circle(25, green, thick), MovieBuilder::at(40, 40));
+    ring.filters = invisibleFilters();
+    ring.blendMode = 1;
+    ring.cacheAsBitmap = 1;
+    ring.backgroundColor = Rgba{255, 160, 0, 255};
+    b.add(ring);
+    auto hidden = place3(2, b.polygon(rect(0, 0, 50, 50), red, std::nullopt), MovieBuilder::at(110, 15));
+    hidden.visible = 0;
+    b.add(hidden);
+    auto turned = place3(3, b.polygon({{0, -30}, {30, 25}, {-30, 25}}, blue, thick),
+                         swf::Matrix::scaleRotate(1, 1, 30, swf::Twips::fromPixels(60), swf::Twips::fromPixels(110)));
+    turned.backgroundColor = Rgba{0, 200, 200, 100}; // drawn opaque all the same
+    turned.visible = 1;
+    b.add(turned);
+    auto clear = place3(4, b.polygon(rect(0, 0, 40, 40), yellow, thick), MovieBuilder::at(140, 90));
+    clear.backgroundColor = Rgba{255, 0, 0, 0};
+    b.add(clear);
+    const uint16_t pair = b.sprite({MovieBuilder::place(1, b.circle(10, red, std::nullopt), {}, MovieBuilder::at(0, 0)),
+                                    MovieBuilder::place(2, b.circle(10, blue, std::nullopt), {}, MovieBuilder::at(30, 20))});
+    auto group = place3(5, pair, MovieBuilder::at(150, 30));
+    group.backgroundColor = Rgba{200, 200, 255, 255};
+    b.add(group);
+    return {version >= 11 ? "placeobject3.swf" : "placeobject3-v10.swf", b.finish()};
+}
+
+swf::DefineEditText field(MovieBuilder &b, double x0, double y0, double x1, double y1, const std::string &text)
+{
+    swf::DefineEditText t;
+    t.id = b.newId();
+    t.bounds = {swf::Twips::fromPixels(x0), swf::Twips::fromPixels(x1), swf::Twips::fromPixels(y0), swf::Twips::fromPixels(y1)};
+    t.flags = swf::DefineEditText::ReadOnly | swf::DefineEditText::NoSelect | swf::DefineEditText::Border;
+    t.color = black;
+    t.initialText = text;
+    return t;
+}
+
+// Bordered device-font fields: empty, at bounds that do not start at 0,0, turned and mirrored
+// (not drawn at all), and under a colour transform.
+NamedFile textBoxes()
+{
+    MovieBuilder b(200, 150, Rgba{200, 230, 200, 255});
+    auto add = [&](uint16_t depth, const swf::DefineEditText &t, swf::Matrix m, std::optional<swf::ColorTransform> cx = {}) {
+        b.add({t});
+        auto p = MovieBuilder::place(depth, t.id, {}, m);
+        p.colorTransform = cx;
+        b.add(p);
+    };
+    add(1, field(b, 13.35, 7.6, 93.8, 37.45, ""), MovieBuilder::at(0, 0));
+    add(2, field(b, -20.5, -10.25, 40.7, 15.3, ""), MovieBuilder::at(140.3, 20.6));
+    add(3, field(b, 0, 0, 60, 30, "Ciao"), swf::Matrix::scaleRotate(1, 1, 20, swf::Twips::fromPixels(20), swf::Twips::fromPixels(60)));
+    add(4, field(b, 0, 0, 60, 30, "Ciao"), swf::Matrix::scaleRotate(-1, 1, 0, swf::Twips::fromPixels(180), swf::Twips::fromPixels(60)));
+    swf::ColorTransform tint;
+    tint.rMul = 128;
+    tint.bAdd = 100;
+    tint.gAdd = 40;
+    add(5, field(b, 0, 0, 70.5, 25.5, ""), MovieBuilder::at(20.5, 110.25), tint);
+    add(6, field(b, 0.5, 0.5, 50.25, 20.75, ""), swf::Matrix::scaleRotate(1.5, 1.25, 0, swf::Twips::fromPixels(110), swf::Twips::fromPixels(105)));
+    return {"text-boxes.swf", b.finish()};
+}
+
+int32_t tw(double px) { return swf::Twips::fromPixels(px).value; }
+
+// A square of side 60 around the origin that turns into a diamond of curved sides.
+void squareToDiamond(swf::DefineMorphShape &m)
+{
+    swf::StyleChange start;
+    start.moveTo = std::pair{tw(-30), tw(-30)};
+    start.fill1 = 1;
+    start.line = 1;
+    m.startRecords = {start, swf::Edge{false, tw(60), 0, 0, 0}, swf::Edge{false, 0, tw(60), 0, 0},
+                      swf::Edge{false, tw(-60), 0, 0, 0}, swf::Edge{false, 0, tw(-60), 0, 0}};
+    swf::StyleChange end;
+    end.moveTo = std::pair{0, tw(-40)};
+    m.endRecords = {end, swf::Edge{true, tw(10), tw(20), tw(30), tw(20)}, swf::Edge{true, tw(-10), tw(20), tw(-30), tw(20)},
+                    swf::Edge{true, tw(-10), tw(-20), tw(-30), tw(-20)}, swf::Edge{true, tw(10), tw(-20), tw(30), tw(-20)}};
+    m.startBounds = {swf::Twips(tw(-35)), swf::Twips(tw(35)), swf::Twips(tw(-35)), swf::Twips(tw(35))};
+    m.endBounds = {swf::Twips(tw(-45)), swf::Twips(tw(45)), swf::Twips(tw(-45)), swf::Twips(tw(45))};
+    m.startEdgeBounds = m.startBounds;
+    m.endEdgeBounds = m.endBounds;
+}
+
+// Two morphs, each placed without a ratio, at the middle and at the end: a solid square with
+// a thin black line to a blue diamond with a thick green one (DefineMorphShape), and a gradient
+// whose ratios, colours and matrix move (DefineMorphShape2).
+NamedFile morphShapes()
+{
+    MovieBuilder b(300, 200, white);
+    swf::DefineMorphShape solid;
+    solid.id = b.newId();
+    squareToDiamond(solid);
+    swf::FillStyle f;
+    f.color = red;
+    solid.startStyles.fills = {f};
+    f.color = Rgba{0, 0, 255, 128};
+    solid.endStyles.fills = {f};
+    swf::LineStyle l;
+    l.width = swf::Twips(tw(2));
+    l.color = black;
+    solid.startStyles.lines = {l};
+    l.width = swf::Twips(tw(10));
+    l.color = green;
+    solid.endStyles.lines = {l};
+    b.add({solid});
+
+    swf::DefineMorphShape shaded = solid;
+    shaded.id = b.newId();
+    shaded.version = 2;
+    shaded.startStyles.fills = {gradientOver(swf::FillStyle::LinearGradient, {{0, red}, {255, yellow}}, -30, -30, 60, 60)};
+    shaded.endStyles.fills = {gradientOver(swf::FillStyle::LinearGradient, {{128, blue}, {200, white}}, -40, -10, 80, 20)};
+    for (auto *styles : {&shaded.startStyles, &shaded.endStyles})
+        for (auto &line : styles->lines)
+            line.extended = true;
+    b.add({shaded});
+
+    uint16_t depth = 1;
+    for (uint16_t id : {solid.id, shaded.id}) {
+        const double y = id == solid.id ? 50 : 150;
+        b.add(MovieBuilder::place(depth++, id, {}, MovieBuilder::at(50, y)));
+        for (uint16_t ratio : {uint16_t(32768), uint16_t(65535)}) {
+            auto p = MovieBuilder::place(depth++, id, {}, MovieBuilder::at(ratio == 65535 ? 250 : 150, y));
+            p.ratio = ratio;
+            b.add(p);
+        }
+    }
+    return {"morph-shapes.swf", b.finish()};
+}
+
+} // namespace
+
+std::vector<NamedFile> renderingFixtures()
+{
+    return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes()};
+}
+
+} // namespace fixtures
