@@ -123,7 +123,7 @@ void BM_ClickRegionToScreen(benchmark::State &state)
             QCoreApplication::processEvents();
 
         state.PauseTiming();
-        if (view->grab().toImage().pixelColor(centre) != QColor(QLatin1Char('#') + form->CurrentColorHex))
+        if (view->grab().toImage().pixelColor(centre) != QColor(QLatin1Char('#') + form->scan().CurrentColorHex))
             qFatal("the click did not paint the region at (%d, %d)", centre.x(), centre.y());
         ++i;
         state.ResumeTiming();

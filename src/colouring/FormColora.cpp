@@ -212,7 +212,7 @@ void FormColora::Form_Activate()
 
     // 6. Colour 0 current in mouse mode; 7. the scanning clock.
     LabelColori_Click(0);
-    m_scan->setTimerEnabled(Settings.InputMode != 0);
+    m_scan->engine().setTimerEnabled(Settings.InputMode != 0);
 }
 
 bool FormColora::aspetta(double seconds)
