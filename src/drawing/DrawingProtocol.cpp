@@ -1,7 +1,5 @@
 #include "DrawingProtocol.h"
 
-#include "DrawingView.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -43,22 +41,6 @@ int16_t regionCountFromText(const QString &text)
     const double v = std::nearbyint(text.mid(start, i - start).toDouble());
     const double lo = std::numeric_limits<int16_t>::min(), hi = std::numeric_limits<int16_t>::max();
     return static_cast<int16_t>(std::clamp(v, lo, hi));
-}
-
-int16_t ContaRegioni(DrawingView &view)
-{
-    return regionCountFromText(view.GetVariable(QStringLiteral("QuanteIstanze.text")));
-}
-
-void ColoraOggetto(DrawingView &view, const QString &path, const QString &colourText)
-{
-    view.SetVariable(QStringLiteral("QualeOggetto"), path);
-    view.SetVariable(QStringLiteral("TestoColore.QualeColore"), colourText);
-}
-
-void MostraOggetto(DrawingView &view, const QString &path, bool visible)
-{
-    view.TSetProperty(path, 7, visible ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString interiorPath(int region) { return QString::number(region) + QStringLiteral(".i"); }

@@ -17,3 +17,7 @@ public:
 SoundPlayer &soundPlayer();
 // Installs a replacement (not owned); nullptr restores the real player.
 void setSoundPlayer(SoundPlayer *replacement);
+
+// The system's alert sound, given for a file that cannot be played. It belongs to the widget
+// application, which installs it at start; without it a failed sound is silent.
+void setSystemAlert(void (*alert)());
