@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "app/Seam.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -64,21 +66,9 @@ public:
     }
 };
 
-Dialogs *&replacement()
-{
-    static Dialogs *d = nullptr;
-    return d;
-}
-
 } // namespace
 
-Dialogs &dialogs()
-{
-    static QtDialogs real;
-    return replacement() ? *replacement() : real;
-}
-
-void setDialogs(Dialogs *r) { replacement() = r; }
+Dialogs &dialogs() { return Seam<Dialogs>::get<QtDialogs>(); }
 
 bool ScegliColore(QWidget *owner, QWidget *target)
 {

@@ -1,6 +1,7 @@
 // Switch scanning on the real colouring screen: the palette, the regions and the menu, by
 // ticks and space in automatic mode and by space and enter in manual mode, on real drawings.
 #include "ColouringFixture.h"
+#include "app/Seam.h"
 #include "ContractFixtures.h"
 #include "OffscreenDisplays.h"
 #include "speech/Speech.h"
@@ -94,6 +95,7 @@ class TestColouringScan : public QObject {
 
     ColouringFixture fx;
     ImagePrinter printer;
+    Seam<Printer>::Replacement printerSeam{printer};
     QPointer<FormColora> form;
     int ended = -1;
 
@@ -112,7 +114,6 @@ private slots:
     void init()
     {
         fx.reset();
-        setPrinter(&printer);
         printer = ImagePrinter{};
         ended = -1;
         QFile::remove(SettingsFilePath);
@@ -121,7 +122,6 @@ private slots:
     void cleanup()
     {
         delete form.data();
-        setPrinter(nullptr);
         setProcessEndForTests({});
         QTest::qWait(0);
     }
