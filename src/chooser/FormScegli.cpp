@@ -1,8 +1,8 @@
 #include "FormScegli.h"
 
-#include "ArrowImage.h"
-#include "KeyReceiver.h"
-#include "PictureBox.h"
+#include "widgets/ArrowImage.h"
+#include "widgets/KeyReceiver.h"
+#include "widgets/PictureBox.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
 #include "app/Settings.h"

@@ -3,7 +3,7 @@
 #include "FormColora.h"
 
 #include "PaletteGeometry.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"

@@ -2,6 +2,7 @@
 
 #include "drawing/DrawingProtocol.h"
 #include "platform/clsResize.h"
+#include "widgets/PressThenRelease.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -84,6 +85,5 @@ bool clicSinistro(const QWidget *target, const QObject *watched, const QEvent *e
 {
     if (watched != target || event->type() != QEvent::MouseButtonRelease)
         return false;
-    const auto *me = static_cast<const QMouseEvent *>(event);
-    return me->button() == Qt::LeftButton && target->rect().contains(me->position().toPoint());
+    return PressThenRelease::isReleaseInside(*target, *static_cast<const QMouseEvent *>(event));
 }

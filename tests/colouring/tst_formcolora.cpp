@@ -3,7 +3,7 @@
 #include "ColouringFixture.h"
 #include "OffscreenDisplays.h"
 #include "colouring/PaletteGeometry.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "app/ExitSequence.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"

@@ -4,7 +4,7 @@
 #include "app/Seam.h"
 #include "OffscreenDisplays.h"
 #include "drawing/DrawingView.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "platform/Printer.h"
 #include "PrintedPage.h"
 

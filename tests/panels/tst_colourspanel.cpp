@@ -1,7 +1,7 @@
 // The colours panel: the count, the colour boxes with their words and recordings, the bar
 // position, the contrast schemes, and closing.
 #include "PanelsFixture.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "app/ProgramFolder.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/WidgetColour.h"

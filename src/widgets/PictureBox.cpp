@@ -28,14 +28,13 @@ void PictureBox::setBackColor(double colour)
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     // Also a press that a child (a drawing view) let through: the cell was clicked.
-    m_pressed = event->button() == Qt::LeftButton;
+    pressed(*event);
     event->accept();
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    const bool click = released(*this, *event);
     event->accept();
     if (click)
         emit Click();
