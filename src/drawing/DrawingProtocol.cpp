@@ -1,5 +1,7 @@
 #include "DrawingProtocol.h"
 
+#include "app/ColourNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,11 +16,9 @@ QString ColoreInEsadecimale(double colourNumber)
     return hex.mid(hex.size() - 2, 2) + hex.mid(hex.size() - 4, 2) + hex.mid(hex.size() - 6, 2);
 }
 
-QColor colourFromNumber(double colourNumber)
-{
-    const auto n = static_cast<quint32>(static_cast<qint64>(colourNumber) & 0xFFFFFF);
-    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
-}
+QColor colourFromNumber(double colourNumber) { return QColor::fromRgb(ColourNumber::fromNumber(colourNumber).rgb()); }
+
+double colourNumber(const QColor &colour) { return ColourNumber::fromRgb(colour.rgb()).number(); }
 
 int16_t regionCountFromText(const QString &text)
 {

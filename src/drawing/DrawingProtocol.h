@@ -10,8 +10,9 @@
 
 // Colour number 0x00BBGGRR (red in the low byte) to the colour text "RRGGBB".
 QString ColoreInEsadecimale(double colourNumber);
-// Colour number to a QColor, for the program's own widgets.
+// Colour number to a QColor and back, for the program's own widgets (app/ColourNumber).
 QColor colourFromNumber(double colourNumber);
+double colourNumber(const QColor &colour);
 
 // Region n's interior "n.i" and contour "n.c".
 QString interiorPath(int region);

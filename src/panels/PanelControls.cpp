@@ -72,8 +72,7 @@ void coloraBottone(QAbstractButton *button, double colourNumber)
 
 double coloreBottone(const QAbstractButton *button)
 {
-    const QColor c = button->palette().color(QPalette::Button);
-    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return colourNumber(button->palette().color(QPalette::Button));
 }
 
 QString numeroConSpazio(int value)

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "app/Seam.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -83,8 +84,7 @@ bool ScegliColore(QWidget *owner, QWidget *target)
 
 double foregroundColourNumber(const QWidget *carrier)
 {
-    const QColor c = carrier->palette().color(QPalette::WindowText);
-    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return colourNumber(carrier->palette().color(QPalette::WindowText));
 }
 
 QStringList nameFiltersFromList(const QString &filter)

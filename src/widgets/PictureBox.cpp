@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-double colourNumber(const QColor &c) { return double(c.red() | (c.green() << 8) | (c.blue() << 16)); }
-
 double faceColourNumber() { return colourNumber(QApplication::palette().color(QPalette::Button)); }
 
 PictureBox::PictureBox(QWidget *parent)

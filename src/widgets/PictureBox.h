@@ -30,5 +30,3 @@ private:
 
 // The platform's face colour of controls as a colour number.
 double faceColourNumber();
-// QColor to a colour number.
-double colourNumber(const QColor &colour);
