@@ -12,8 +12,3 @@ void initPictures()
 {
     initPicturesResource();
 }
-
-QString picturePath(const QString &name)
-{
-    return QStringLiteral(":/pictures/%1.svg").arg(name);
-}

@@ -1,6 +1,7 @@
 // The colouring screen at 1920×1080: a click on a region to the repainted screen, and opening
 // a drawing (load and activation) without its waits, which only let the screen settle.
 #include "Fakes.h"
+#include "app/Seam.h"
 #include "colouring/FormColora.h"
 #include "OffscreenDisplays.h"
 #include "app/Attendi.h"
@@ -34,6 +35,8 @@ struct Program {
     QTemporaryDir dir;
     FakeSpeechEngine speech;
     FakeSoundPlayer sounds;
+    Seam<SpeechEngine>::Replacement speechSeam{speech};
+    Seam<SoundPlayer>::Replacement soundsSeam{sounds};
     Program()
     {
         QDir().mkpath(dir.filePath(QStringLiteral("prog/swf")));
@@ -42,17 +45,10 @@ struct Program {
             qFatal("cannot copy the fixture drawing");
         setProgramFolder(dir.filePath(QStringLiteral("prog")));
         setSettingsRoot(dir.filePath(QStringLiteral("config")));
-        setSpeechEngine(&speech);
-        setSoundPlayer(&sounds);
         ImpostazioniPredefinite();
         DrawingFiles[0] = QStringLiteral("disegno.swf");
         DrawingCount = 1;
         SelectedDrawing = 0;
-    }
-    ~Program()
-    {
-        setSpeechEngine(nullptr);
-        setSoundPlayer(nullptr);
     }
 };
 
@@ -123,7 +119,7 @@ void BM_ClickRegionToScreen(benchmark::State &state)
             QCoreApplication::processEvents();
 
         state.PauseTiming();
-        if (view->grab().toImage().pixelColor(centre) != QColor(QLatin1Char('#') + form->CurrentColorHex))
+        if (view->grab().toImage().pixelColor(centre) != QColor(QLatin1Char('#') + form->scan().CurrentColorHex))
             qFatal("the click did not paint the region at (%d, %d)", centre.x(), centre.y());
         ++i;
         state.ResumeTiming();

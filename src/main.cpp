@@ -8,6 +8,7 @@
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"
 #include "colouring/FormColora.h"
+#include "speech/SoundPlayer.h"
 #include "speech/SpeechEnvironment.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtItalian);
     initPictures();
+    setSystemAlert(&QApplication::beep);
     setColouringScreenFactory([]() -> QWidget * { return new FormColora; });
     SingleInstance instance;
     if (!Main(instance, [] {

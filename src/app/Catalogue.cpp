@@ -1,7 +1,7 @@
 #include "Catalogue.h"
 
 #include "ProgramFolder.h"
-#include "platform/FileAccess.h"
+#include "app/FileAccess.h"
 
 #include <QStandardPaths>
 

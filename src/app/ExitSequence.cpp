@@ -1,5 +1,6 @@
 #include "ExitSequence.h"
 
+#include "ExitReleases.h"
 #include "ScanOptions.h"
 #include "Settings.h"
 #include "platform/Dialogs.h"
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace {
-std::vector<std::function<void()>> &releases()
-{
-    static std::vector<std::function<void()>> list;
-    return list;
-}
 std::function<void(int)> &processEnd()
 {
     static std::function<void(int)> end;
@@ -23,7 +19,6 @@ std::function<void(int)> &processEnd()
 }
 } // namespace
 
-void addExitRelease(std::function<void()> release) { releases().push_back(std::move(release)); }
 void setProcessEndForTests(std::function<void(int)> end) { processEnd() = std::move(end); }
 
 void EsciDalProgramma()
@@ -40,9 +35,7 @@ void EsciDalProgramma()
                               .arg(failed.join(QLatin1Char('\n'))),
                           QStringLiteral("Errore"), MessageIcon::Critical);
     }
-    auto list = std::move(releases());
-    releases().clear();
-    for (auto &release : list)
+    for (auto &release : takeExitReleases())
         release();
 
     if (processEnd()) {

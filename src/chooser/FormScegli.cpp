@@ -1,9 +1,9 @@
 #include "FormScegli.h"
 
-#include "ArrowImage.h"
-#include "KeyReceiver.h"
-#include "PictureBox.h"
 #include "adddrawing/DrawingsMenu.h"
+#include "widgets/ArrowImage.h"
+#include "widgets/KeyReceiver.h"
+#include "widgets/PictureBox.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
 #include "app/Settings.h"

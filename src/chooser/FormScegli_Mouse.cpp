@@ -2,8 +2,8 @@
 // scanning modes the pointer neither picks nor highlights.
 #include "FormScegli.h"
 
-#include "ArrowImage.h"
-#include "PictureBox.h"
+#include "widgets/ArrowImage.h"
+#include "widgets/PictureBox.h"
 #include "app/Settings.h"
 #include "drawing/DrawingView.h"
 

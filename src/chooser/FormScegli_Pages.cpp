@@ -1,7 +1,7 @@
 // Page loading, recolouring, paging and opening the chosen drawing.
 #include "FormScegli.h"
 
-#include "PictureBox.h"
+#include "widgets/PictureBox.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/Screens.h"

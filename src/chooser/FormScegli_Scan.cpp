@@ -3,7 +3,7 @@
 // the eight cells through isCellShown, paintCell and chooseCell.
 #include "FormScegli.h"
 
-#include "KeyReceiver.h"
+#include "widgets/KeyReceiver.h"
 #include "app/Settings.h"
 #include "scanning/ScanKeyFilter.h"
 

@@ -2,12 +2,13 @@
 
 #include "PaletteGeometry.h"
 #include "Pictures.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/Attendi.h"
 #include "app/ExitSequence.h"
 #include "app/Settings.h"
 #include "platform/clsResize.h"
+#include "widgets/PressThenRelease.h"
 #include "drawing/DrawingView.h"
 #include "speech/Speech.h"
 #include "drawing/DrawingProtocol.h"
@@ -214,7 +215,7 @@ void FormColora::Form_Activate()
 
     // 6. Colour 0 current in mouse mode; 7. the scanning clock.
     LabelColori_Click(0);
-    m_scan->setTimerEnabled(Settings.InputMode != 0);
+    m_scan->engine().setTimerEnabled(Settings.InputMode != 0);
 }
 
 bool FormColora::aspetta(double seconds)
@@ -238,7 +239,7 @@ bool FormColora::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         auto *me = static_cast<QMouseEvent *>(event);
         auto *w = qobject_cast<QWidget *>(watched);
-        if (me->button() != Qt::LeftButton || !w || !w->rect().contains(me->position().toPoint()))
+        if (!w || !PressThenRelease::isReleaseInside(*w, *me))
             break;
         // Handled here and stopped, so a click on a button's picture is not also a click on
         // the button under it.

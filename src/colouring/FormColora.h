@@ -7,10 +7,10 @@
 // clicks), _Drawing (loading and preparing the drawing), _Pictures (the "Disegni" menu and
 // saving the picture), _Palette (the bar), _Painting
 // (choosing a colour, painting), _Menus (menu bar and menu panel), _Printing, _Scanning
-// (input set-up, timer and keys) and _Panels (the settings panels' hooks).
+// (input set-up, the scan's handlers and what it shows) and _Panels (the settings panels' hooks).
 
 #include "DrawingPair.h"
-#include "scanning/ScanEngine.h"
+#include "scanning/ColouringScan.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,7 +36,7 @@ class QTimer;
 class SvgImage;
 class clsResize;
 
-class FormColora : public QWidget, private ScanScreen {
+class FormColora : public QWidget, private ColouringScreen {
     Q_OBJECT
 public:
     // Runs Form_Load for the drawing SelectedDrawing. Activation follows when the form is
@@ -45,15 +45,12 @@ public:
     ~FormColora() override;
 
     // --- Screen state -------------------------------------------------------------------
-    QString CurrentColorHex;
     int16_t RegionCount = 0;
     // The colour recorded for each region, slots 0 to RegionCount (at least 0 to 50).
     QList<QString> RegionColors;
-    int16_t ScanIndex = 0;
-    // Scanning state (the colouring screen's scan).
-    int16_t ScanPhase = 0;
-    int16_t MenuIndex = 0;
-    int16_t SavedPaletteIndex = 0;
+    // The scan over palette, regions and menu, with the current colour (CurrentColorHex)
+    // that the mouse shares.
+    ColouringScan &scan() { return *m_scan; }
 
     // --- Controls -----------------------------------------------------------------------
     QWidget *Client = nullptr; // the inner area below the menu bar; every control lives in it
@@ -164,34 +161,32 @@ private:
 
     void sizeToScreen(int percentage);
 
-    // The three-phase scan (palette 0, regions 1, menu 3) as the engine sees it.
+    // What the scan (palette 0, regions 1, menu 3) shows and says on this screen.
     void createScan();
-    void tickStep() override;
-    void manualSpace() override;
-    void manualEnter() override;
-    void automaticChoice() override;
+    int paletteCellCount() const override;
+    QString cellColour(int cell) const override;
+    void showFrame(int cell) override;
+    void colourPencil(const QString &colour) override;
+    int regionCount() const override;
+    void showRegionHighlight(int region, const QString &colour, bool whole) override;
+    void clearRegionHighlight(int region, bool whole) override;
+    void colourRegion(int region, const QString &colour) override;
+    void openMenu() override;
+    void closeMenu() override;
+    void lightMenuButton(int button, bool lit) override;
+    bool print() override;
+    void backToDrawings() override;
+    void exitProgram() override;
+    void stepSound() override;
+    void colouredSound() override;
+    void nameColour(int cell) override;
     bool ticksPaused() const override { return PannelloFermaScansione(); }
-    void receiverFocused(Receiver r) override;
+    void focusReceiver(Receiver r) override;
     bool keysTakenByOthers() const override { return PannelloAperto(); }
     void keyForOthers(int key) override { TastoNelPannello(key); }
-    void scanStep(bool colourThePencil);
-    void scanChoice();
-    void paletteStep(bool colourThePencil);
-    void chooseColour(int cell);
-    void colourRegion(int region);
-    void openMenuByScan();
-    void menuStep();
-    void menuCommand(bool manual);
-    void paintMenuButton(int index, double colourNumber);
-    // A region of the drawing gets back its look after the highlight: its recorded colour, or
-    // its contour hidden.
-    void leaveRegion(int region);
-    // The scan position names no item: start again from palette cell 0.
-    bool isPaletteCell(int index) const;
-    void dropScanPosition();
 
     std::unique_ptr<DrawingPair> m_drawings;
-    std::unique_ptr<ScanEngine> m_scan;
+    std::unique_ptr<ColouringScan> m_scan;
     std::unique_ptr<clsResize> m_resize;
     std::unique_ptr<SchermoColora> m_schermo; // what the panels see of this screen
     std::unique_ptr<Pannelli> m_pannelli;

@@ -2,7 +2,7 @@
 // back to colouring, exit.
 #include "FormColora.h"
 
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"

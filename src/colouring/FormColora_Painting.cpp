@@ -1,4 +1,4 @@
-// Choosing a colour and painting with the mouse, and the region step of the scan.
+// Choosing a colour and painting with the mouse; the region step belongs to the scan.
 #include "FormColora.h"
 
 #include "speech/Sounds.h"
@@ -21,8 +21,8 @@ void FormColora::LabelColori_Click(int Index)
         return;
     SuonoBip();
     nameChosenColour(Index); // the spoken or the recorded word
-    CurrentColorHex = ColoreCella(Index);
-    Disegno().paint(QStringLiteral("matita.colore"), CurrentColorHex);
+    m_scan->CurrentColorHex = ColoreCella(Index);
+    Disegno().paint(QStringLiteral("matita.colore"), m_scan->CurrentColorHex);
 }
 
 void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString &)
@@ -30,31 +30,9 @@ void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString
     // A report shorter than its eight ignored characters names no region.
     if (Settings.InputMode > 0 || command.size() < 8)
         return;
-    Disegno().paint(regionFromCommand(command) + QStringLiteral(".i"), CurrentColorHex);
+    Disegno().paint(regionFromCommand(command) + QStringLiteral(".i"), m_scan->CurrentColorHex);
     m_coloured = true;
     SuonoColora();
 }
 
-void FormColora::Colorac()
-{
-    SuonoBip();
-    leaveRegion(ScanIndex);
-
-    // On to the next one, after the last comes region 1.
-    ScanIndex = int16_t(ScanIndex + 1);
-    if (ScanIndex > RegionCount)
-        ScanIndex = 1;
-
-    const QString object = Settings.FillWholeRegion ? interiorPath(ScanIndex) : contourPath(ScanIndex);
-    Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, CurrentColorHex}});
-}
-
-void FormColora::leaveRegion(int region)
-{
-    if (region < 1 || region > RegionCount)
-        return; // no such region: nothing is highlighted
-    if (Settings.FillWholeRegion)
-        Disegno().paint(interiorPath(region), RegionColors.value(region));
-    else
-        Disegno().show(contourPath(region), false);
-}
+void FormColora::Colorac() { m_scan->Colorac(); }

@@ -3,8 +3,7 @@
 #include "FormColora.h"
 
 #include "PaletteGeometry.h"
-#include "SvgImage.h"
-#include "speech/Sounds.h"
+#include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
@@ -92,15 +91,15 @@ void FormColora::SistemaShape()
         Shape1->hide();
         return;
     }
-    // The frame belongs on a palette cell: a region phase left for a settings panel, or a
-    // cell the colour count no longer has, starts the scan again from cell 0.
-    if (ScanPhase == 1 || !isPaletteCell(ScanIndex))
-        dropScanPosition();
-    SuonoBip();
+    m_scan->placeFrame();
+}
+
+void FormColora::showFrame(int cell)
+{
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: %1px solid %2; background: transparent; }")
-                              .arg(highlightBorder(LabelColori[ScanIndex]->width()))
+                              .arg(highlightBorder(LabelColori[cell]->width()))
                               .arg(colourFromNumber(Settings.ScanColor).name()));
-    Shape1->setGeometry(LabelColori[ScanIndex]->geometry());
+    Shape1->setGeometry(LabelColori[cell]->geometry());
     Shape1->raise();
     Shape1->show();
 }

@@ -29,22 +29,12 @@ public:
         if (Settings.InputMode == 2)
             m_form.Timer1->setInterval(Settings.ScanSpeed * 250);
     }
-    void scansioneSuUnaCella() override
-    {
-        // The menu phase keeps its place; a region phase, or a cell the bar no longer has,
-        // starts again on cell 0.
-        if (m_form.ScanPhase == 3)
-            return;
-        if (m_form.ScanPhase != 0 || m_form.ScanIndex < 0 || m_form.ScanIndex > Settings.ColorCount) {
-            m_form.ScanPhase = 0;
-            m_form.ScanIndex = 0;
-        }
-    }
+    void scansioneSuUnaCella() override { m_form.scan().keepOnACell(); }
     void ImpostaColoriDisegno() override { m_form.ImpostaColoriDisegno(); }
     void ImpostaColori() override { m_form.ImpostaColori(); }
     void SistemaShape() override { m_form.SistemaShape(); }
     void ImpostaInput() override { m_form.ImpostaInput(); }
-    void coloraMatita() override { m_form.Disegno().paint(QStringLiteral("matita.colore"), m_form.CurrentColorHex); }
+    void coloraMatita() override { m_form.Disegno().paint(QStringLiteral("matita.colore"), m_form.scan().CurrentColorHex); }
     double coloreCopertura() const override { return backColour(m_form.Picture1); }
 
 private:

@@ -17,12 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-
-constexpr int16_t RegionScanPhase = 1; // the scan is on the drawing's regions
-
-} // namespace
-
 void FormColora::buildDrawingsMenu()
 {
     // "Aggiungi un disegno..." first, then saving the child's work beside it.
@@ -36,10 +30,12 @@ void FormColora::SalvaImmagine()
 {
     // The clean copy as on the printed page: the pencil is the pointer and the scan's
     // highlight on a region a question, neither is the child's work.
-    const bool highlighted = Settings.InputMode > 0 && ScanPhase == RegionScanPhase && ScanIndex >= 1
-        && ScanIndex <= RegionCount;
+    const ColouringScan &scan = *m_scan;
+    const int region = scan.ScanIndex;
+    const bool highlighted = Settings.InputMode > 0 && scan.ScanPhase == ColouringScan::RegionPhase && region >= 1
+        && region <= RegionCount;
     if (highlighted)
-        leaveRegion(ScanIndex);
+        clearRegionHighlight(region, Settings.FillWholeRegion);
     DrawingView &copy = *ShockwaveFlash2;
     const QString pencil = QStringLiteral("matita");
     const bool pencilShown = copy.drawing().isVisible(pencil);
@@ -48,10 +44,8 @@ void FormColora::SalvaImmagine()
     const QImage picture = renderPicture(movie ? movie->stage().size() : QSizeF(),
                                          [&copy](QPainter &painter, const QRectF &area) { copy.paintMovie(painter, area); });
     MostraOggetto(copy, pencil, pencilShown);
-    if (highlighted) {
-        const QString object = Settings.FillWholeRegion ? interiorPath(ScanIndex) : contourPath(ScanIndex);
-        Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, CurrentColorHex}});
-    }
+    if (highlighted)
+        showRegionHighlight(region, scan.CurrentColorHex, Settings.FillWholeRegion);
 
     const PictureSaveResult saved =
         savePicture(savedPicturesFolder(), copy.movie(), pictureClock()(), picture);

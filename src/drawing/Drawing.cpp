@@ -2,7 +2,7 @@
 
 #include "HitTest.h"
 #include "Renderer.h"
-#include "platform/FileAccess.h"
+#include "app/FileAccess.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "DrawingProtocol.h"
 
-#include "DrawingView.h"
+#include "app/ColourNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +16,9 @@ QString ColoreInEsadecimale(double colourNumber)
     return hex.mid(hex.size() - 2, 2) + hex.mid(hex.size() - 4, 2) + hex.mid(hex.size() - 6, 2);
 }
 
-QColor colourFromNumber(double colourNumber)
-{
-    const auto n = static_cast<quint32>(static_cast<qint64>(colourNumber) & 0xFFFFFF);
-    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
-}
+QColor colourFromNumber(double colourNumber) { return QColor::fromRgb(ColourNumber::fromNumber(colourNumber).rgb()); }
+
+double colourNumber(const QColor &colour) { return ColourNumber::fromRgb(colour.rgb()).number(); }
 
 int16_t regionCountFromText(const QString &text)
 {
@@ -43,22 +41,6 @@ int16_t regionCountFromText(const QString &text)
     const double v = std::nearbyint(text.mid(start, i - start).toDouble());
     const double lo = std::numeric_limits<int16_t>::min(), hi = std::numeric_limits<int16_t>::max();
     return static_cast<int16_t>(std::clamp(v, lo, hi));
-}
-
-int16_t ContaRegioni(DrawingView &view)
-{
-    return regionCountFromText(view.GetVariable(QStringLiteral("QuanteIstanze.text")));
-}
-
-void ColoraOggetto(DrawingView &view, const QString &path, const QString &colourText)
-{
-    view.SetVariable(QStringLiteral("QualeOggetto"), path);
-    view.SetVariable(QStringLiteral("TestoColore.QualeColore"), colourText);
-}
-
-void MostraOggetto(DrawingView &view, const QString &path, bool visible)
-{
-    view.TSetProperty(path, 7, visible ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString interiorPath(int region) { return QString::number(region) + QStringLiteral(".i"); }

@@ -1,6 +1,6 @@
 #pragma once
-// What the screens say to a drawing: colour texts, region paths, the region count,
-// painting and showing objects, and the four contrast schemes.
+// What the screens say to a drawing: colour texts, region paths, the region count, and the
+// four contrast schemes. The calls on a view are in DrawingView.h.
 
 #include <QColor>
 #include <QString>
@@ -8,16 +8,11 @@
 #include <cstdint>
 #include <optional>
 
-class DrawingView;
-
 // Colour number 0x00BBGGRR (red in the low byte) to the colour text "RRGGBB".
 QString ColoreInEsadecimale(double colourNumber);
-// Colour number to a QColor, for the program's own widgets.
+// Colour number to a QColor and back, for the program's own widgets (app/ColourNumber).
 QColor colourFromNumber(double colourNumber);
-
-int16_t ContaRegioni(DrawingView &view);
-void ColoraOggetto(DrawingView &view, const QString &path, const QString &colourText);
-void MostraOggetto(DrawingView &view, const QString &path, bool visible);
+double colourNumber(const QColor &colour);
 
 // Region n's interior "n.i" and contour "n.c".
 QString interiorPath(int region);

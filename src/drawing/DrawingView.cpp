@@ -1,6 +1,7 @@
 #include "DrawingView.h"
 
 #include "Drawing.h"
+#include "DrawingProtocol.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -178,4 +179,20 @@ void DrawingView::mouseReleaseEvent(QMouseEvent *event)
             emit FSCommand(clickCommand + region, QString());
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+int16_t ContaRegioni(DrawingView &view)
+{
+    return regionCountFromText(view.GetVariable(QStringLiteral("QuanteIstanze.text")));
+}
+
+void ColoraOggetto(DrawingView &view, const QString &path, const QString &colourText)
+{
+    view.SetVariable(QStringLiteral("QualeOggetto"), path);
+    view.SetVariable(QStringLiteral("TestoColore.QualeColore"), colourText);
+}
+
+void MostraOggetto(DrawingView &view, const QString &path, bool visible)
+{
+    view.TSetProperty(path, 7, visible ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -67,3 +67,8 @@ private:
     struct State;
     std::unique_ptr<State> d;
 };
+
+// The drawing protocol's calls on a view: the region count, painting and showing objects.
+int16_t ContaRegioni(DrawingView &view);
+void ColoraOggetto(DrawingView &view, const QString &path, const QString &colourText);
+void MostraOggetto(DrawingView &view, const QString &path, bool visible);

@@ -15,6 +15,5 @@ void setBackColour(QWidget *w, double colourNumber)
 
 double backColour(const QWidget *w)
 {
-    const QColor c = w->palette().color(QPalette::Window);
-    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return colourNumber(w->palette().color(QPalette::Window));
 }

@@ -2,12 +2,12 @@
 
 #include "PanelControls.h"
 #include "SchermoColora.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "app/ProgramFolder.h"
 #include "app/Settings.h"
 #include "drawing/WidgetColour.h"
 #include "platform/Dialogs.h"
-#include "platform/LineControl.h"
+#include "widgets/LineControl.h"
 #include "platform/clsResize.h"
 
 #include <QButtonGroup>

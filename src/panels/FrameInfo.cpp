@@ -1,9 +1,8 @@
 #include "FrameInfo.h"
 
 #include "PanelControls.h"
-#include "Pictures.h"
 #include "SchermoColora.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "app/ProgramFolder.h"
 #include "app/Settings.h"
 #include "drawing/WidgetColour.h"

@@ -2,6 +2,7 @@
 
 #include "drawing/DrawingProtocol.h"
 #include "platform/clsResize.h"
+#include "widgets/PressThenRelease.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -71,8 +72,7 @@ void coloraBottone(QAbstractButton *button, double colourNumber)
 
 double coloreBottone(const QAbstractButton *button)
 {
-    const QColor c = button->palette().color(QPalette::Button);
-    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return colourNumber(button->palette().color(QPalette::Button));
 }
 
 QString numeroConSpazio(int value)
@@ -84,6 +84,5 @@ bool clicSinistro(const QWidget *target, const QObject *watched, const QEvent *e
 {
     if (watched != target || event->type() != QEvent::MouseButtonRelease)
         return false;
-    const auto *me = static_cast<const QMouseEvent *>(event);
-    return me->button() == Qt::LeftButton && target->rect().contains(me->position().toPoint());
+    return PressThenRelease::isReleaseInside(*target, *static_cast<const QMouseEvent *>(event));
 }

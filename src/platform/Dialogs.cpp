@@ -1,5 +1,8 @@
 #include "Dialogs.h"
 
+#include "app/Seam.h"
+#include "drawing/DrawingProtocol.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -74,21 +77,9 @@ public:
     }
 };
 
-Dialogs *&replacement()
-{
-    static Dialogs *d = nullptr;
-    return d;
-}
-
 } // namespace
 
-Dialogs &dialogs()
-{
-    static QtDialogs real;
-    return replacement() ? *replacement() : real;
-}
-
-void setDialogs(Dialogs *r) { replacement() = r; }
+Dialogs &dialogs() { return Seam<Dialogs>::get<QtDialogs>(); }
 
 bool ScegliColore(QWidget *owner, QWidget *target)
 {
@@ -103,8 +94,7 @@ bool ScegliColore(QWidget *owner, QWidget *target)
 
 double foregroundColourNumber(const QWidget *carrier)
 {
-    const QColor c = carrier->palette().color(QPalette::WindowText);
-    return double(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return colourNumber(carrier->palette().color(QPalette::WindowText));
 }
 
 QStringList nameFiltersFromList(const QString &filter)

@@ -32,10 +32,8 @@ public:
     virtual bool confirm(QWidget *owner, const QString &text, const QString &title);
 };
 
-// The dialogs in use: the real ones unless a test installed its own.
+// The dialogs in use: the real ones unless a test put a Seam<Dialogs>::Replacement in place.
 Dialogs &dialogs();
-// Installs a replacement (not owned); nullptr restores the real dialogs.
-void setDialogs(Dialogs *replacement);
 
 // Shows the colour chooser; on confirmation writes the colour into target's foreground colour
 // and returns true. A cancel leaves target untouched.

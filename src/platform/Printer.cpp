@@ -1,5 +1,7 @@
 #include "Printer.h"
 
+#include "app/Seam.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -32,12 +34,6 @@ public:
     }
 };
 
-Printer *&replacement()
-{
-    static Printer *p = nullptr;
-    return p;
-}
-
 QString &foldersOverride()
 {
     static QString folder;
@@ -46,13 +42,7 @@ QString &foldersOverride()
 
 } // namespace
 
-Printer &printer()
-{
-    static SystemPrinter real;
-    return replacement() ? *replacement() : real;
-}
-
-void setPrinter(Printer *r) { replacement() = r; }
+Printer &printer() { return Seam<Printer>::get<SystemPrinter>(); }
 
 bool printPageOn(QPrinter &device, const QString &jobName, const PagePainter &paint)
 {

@@ -22,10 +22,9 @@ public:
     virtual bool printPage(const QString &jobName, const PagePainter &paint) = 0;
 };
 
-// The printer in use: the system's default printer unless a test installed its own.
+// The printer in use: the system's default printer unless a test put a
+// Seam<Printer>::Replacement in place.
 Printer &printer();
-// Installs a replacement (not owned); nullptr restores the system printer.
-void setPrinter(Printer *replacement);
 
 // Prints one landscape page on an already chosen QPrinter (the default printer, or a PDF
 // file in tests). False when the painter cannot start or the page cannot be finished.

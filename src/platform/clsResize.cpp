@@ -1,6 +1,6 @@
 #include "clsResize.h"
 
-#include "LineControl.h"
+#include "widgets/LineControl.h"
 
 #include <QScreen>
 

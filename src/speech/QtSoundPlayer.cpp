@@ -1,6 +1,5 @@
 #include "QtSoundPlayer.h"
 
-#include <QApplication>
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QFile>
@@ -103,9 +102,14 @@ void QtSoundPlayer::stopCurrent()
     buffer_.close();
 }
 
+namespace {
+void (*systemAlert)() = nullptr;
+} // namespace
+
+void setSystemAlert(void (*alert)()) { systemAlert = alert; }
+
 void QtSoundPlayer::alert()
 {
-    // The system's alert sound needs a widget application; elsewhere a failed sound is silent.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QApplication::beep();
+    if (systemAlert)
+        systemAlert();
 }

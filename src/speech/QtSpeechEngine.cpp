@@ -1,7 +1,7 @@
 #include "QtSpeechEngine.h"
 
 #include "SpeechServer.h"
-#include "app/ExitSequence.h"
+#include "app/ExitReleases.h"
 
 #include <QCoreApplication>
 #include <QTextToSpeech>

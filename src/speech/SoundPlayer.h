@@ -13,7 +13,9 @@ public:
     virtual void prepare(const QString &path) = 0;
 };
 
-// The player in use: the real one unless a test installed its own.
+// The player in use: the real one unless a test put a Seam<SoundPlayer>::Replacement in place.
 SoundPlayer &soundPlayer();
-// Installs a replacement (not owned); nullptr restores the real player.
-void setSoundPlayer(SoundPlayer *replacement);
+
+// The system's alert sound, given for a file that cannot be played. It belongs to the widget
+// application, which installs it at start; without it a failed sound is silent.
+void setSystemAlert(void (*alert)());

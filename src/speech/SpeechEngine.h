@@ -19,7 +19,5 @@ public:
     virtual void setSpeed(int speed) = 0;
 };
 
-// The engine in use: the real one unless a test installed its own.
+// The engine in use: the real one unless a test put a Seam<SpeechEngine>::Replacement in place.
 SpeechEngine &speechEngine();
-// Installs a replacement (not owned); nullptr restores the real engine.
-void setSpeechEngine(SpeechEngine *replacement);

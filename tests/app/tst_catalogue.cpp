@@ -2,7 +2,7 @@
 // folder yield.
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"
-#include "platform/FileAccess.h"
+#include "app/FileAccess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 // Every picture the screens use is in the resources and is a valid SVG of the expected shape.
 #include "Pictures.h"
+#include "widgets/SvgImage.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,10 +2,10 @@
 // A chooser screen over a temporary program folder of real drawings, the half-second
 // settle skipped, and a colouring screen that records its openings.
 
-#include "chooser/ArrowImage.h"
+#include "widgets/ArrowImage.h"
 #include "FixtureDrawings.h"
 #include "chooser/FormScegli.h"
-#include "chooser/PictureBox.h"
+#include "widgets/PictureBox.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"

@@ -3,6 +3,7 @@
 // folder, default settings, waits that do not sleep, dialogs and a printer that record.
 
 #include "colouring/FormColora.h"
+#include "app/Seam.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"
@@ -27,6 +28,8 @@ struct ColouringFixture {
     QList<double> waits;
     FakeSpeechEngine speech;
     FakeSoundPlayer sounds;
+    Seam<SpeechEngine>::Replacement speechSeam{speech};
+    Seam<SoundPlayer>::Replacement soundsSeam{sounds};
     // Runs at each wait, with the seconds asked for: lets a test look at the screen mid-way.
     std::function<void(double)> duringWait;
 
@@ -37,8 +40,6 @@ struct ColouringFixture {
         QDir().mkpath(dir.filePath(QStringLiteral("config")));
         setSettingsRoot(dir.filePath(QStringLiteral("config")));
         SettingsFilePath = defaultSettingsFilePath();
-        setSpeechEngine(&speech);
-        setSoundPlayer(&sounds);
         setAttendiForTests([this](double seconds) {
             waits.append(seconds);
             if (duringWait)
@@ -50,8 +51,6 @@ struct ColouringFixture {
     ~ColouringFixture()
     {
         setAttendiForTests({});
-        setSpeechEngine(nullptr);
-        setSoundPlayer(nullptr);
     }
 
     void reset()

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(fx.open());
         form = formColora();
         QTest::mouseClick(form->LabelColori[3], Qt::LeftButton);
-        QCOMPARE(form->CurrentColorHex, QStringLiteral("0000FF"));
+        QCOMPARE(form->scan().CurrentColorHex, QStringLiteral("0000FF"));
         QTest::mouseClick(form->ShockwaveFlash1, Qt::LeftButton, {}, viewPoint(*form->ShockwaveFlash1, {200, 120}));
         QCOMPARE(shownAt(*form->ShockwaveFlash1, {200, 120}), QColor(Qt::blue));
         QCOMPARE(shownAt(*form->ShockwaveFlash2, {200, 120}), QColor(Qt::blue));
@@ -128,16 +128,16 @@ private slots:
 
         // The region step of the scan reaches region 60 and leaves it with its colour back.
         Settings.FillWholeRegion = true;
-        form->CurrentColorHex = QStringLiteral("00FF00");
-        form->ScanIndex = 59;
+        form->scan().CurrentColorHex = QStringLiteral("00FF00");
+        form->scan().ScanIndex = 59;
         form->Colorac();
-        QCOMPARE(form->ScanIndex, int16_t(60));
+        QCOMPARE(form->scan().ScanIndex, int16_t(60));
         QVERIFY(form->ShockwaveFlash2->drawing().isVisible(QStringLiteral("60.i")));
         form->RegionColors[60] = QStringLiteral("0000FF"); // as if chosen by scanning
         QStringList trace;
         form->Disegno().setTrace([&](const QString &line) { trace << line; });
         form->Colorac();
-        QCOMPARE(form->ScanIndex, int16_t(1));
+        QCOMPARE(form->scan().ScanIndex, int16_t(1));
         QCOMPARE(trace.mid(0, 2), (QStringList{"1 paint 60.i 0000FF", "2 paint 60.i 0000FF"}));
     }
 };

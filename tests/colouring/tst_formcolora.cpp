@@ -3,7 +3,7 @@
 #include "ColouringFixture.h"
 #include "OffscreenDisplays.h"
 #include "colouring/PaletteGeometry.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "app/ExitSequence.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
@@ -140,7 +140,7 @@ private slots:
         // Mouse mode: the pencil shown, then coloured with colour 0 (red) at the end.
         QVERIFY(trace.contains("1 show matita 1"));
         QCOMPARE(trace.mid(trace.size() - 2), (QStringList{"1 paint matita.colore FF0000", "2 paint matita.colore FF0000"}));
-        QCOMPARE(form->CurrentColorHex, QStringLiteral("FF0000"));
+        QCOMPARE(form->scan().CurrentColorHex, QStringLiteral("FF0000"));
         QCOMPARE(form->ShockwaveFlash1->movie(), movie);
         QCOMPARE(form->ShockwaveFlash2->movie(), movie);
     }
@@ -229,10 +229,10 @@ private slots:
         QVERIFY(openTraced(&trace));
         trace.clear();
         click(form->LabelColori[2]);
-        QCOMPARE(form->CurrentColorHex, QStringLiteral("FF0000"));
+        QCOMPARE(form->scan().CurrentColorHex, QStringLiteral("FF0000"));
         QCOMPARE(trace, (QStringList{"1 paint matita.colore FF0000", "2 paint matita.colore FF0000"}));
         click(form->LabelColori[1]);
-        QCOMPARE(form->CurrentColorHex, ColoreInEsadecimale(Settings.PaletteColors[1]));
+        QCOMPARE(form->scan().CurrentColorHex, ColoreInEsadecimale(Settings.PaletteColors[1]));
     }
 
     void whatIsHeardOnASwatchClick_data()
@@ -307,7 +307,7 @@ private slots:
         QStringList trace;
         QVERIFY(openTraced(&trace));
         QVERIFY(form->Timer1->isActive());
-        QVERIFY(form->CurrentColorHex.isEmpty());
+        QVERIFY(form->scan().CurrentColorHex.isEmpty());
         QVERIFY(trace.contains("1 show matita 0"));
         // The highlight sits on cell 0.
         QVERIFY(form->Shape1->isVisible());
@@ -326,7 +326,7 @@ private slots:
         }
         QVERIFY(form->Picture5->isVisible());
         QVERIFY(!chooser.isVisible());
-        QVERIFY(form->CurrentColorHex.isEmpty());
+        QVERIFY(form->scan().CurrentColorHex.isEmpty());
         QVERIFY(trace.isEmpty());
         QVERIFY(form->Timer1->isActive());
         QVERIFY(!fx.heard().contains(QStringLiteral("colora.wav")));
@@ -376,7 +376,7 @@ private slots:
         fx.waits.clear();
         QVERIFY(fx.open());
         form = formColora();
-        QCOMPARE(form->CurrentColorHex, QStringLiteral("FF0000")); // colour 0 again
+        QCOMPARE(form->scan().CurrentColorHex, QStringLiteral("FF0000")); // colour 0 again
         QCOMPARE(fx.waits, (QList<double>{0.5, 0.5, 1.0}));
     }
 
@@ -443,18 +443,18 @@ private slots:
         Settings.ScanColor = 65280; // green
         QVERIFY(fx.open());
         form = formColora();
-        form->ScanIndex = 6; // the menu cell
+        form->scan().ScanIndex = 6; // the menu cell
         fx.sounds.played.clear();
         form->SistemaShape();
         QCOMPARE(fx.heard(), QStringList{"bip.wav"});
         QCOMPARE(form->Shape1->geometry(), form->LabelColori[6]->geometry());
         QVERIFY(form->Shape1->styleSheet().contains(QStringLiteral("#00ff00")));
-        form->ScanIndex = 40; // no such cell: the scan starts again from cell 0
+        form->scan().ScanIndex = 40; // no such cell: the scan starts again from cell 0
         form->SistemaShape();
-        QCOMPARE(form->ScanIndex, int16_t(0));
+        QCOMPARE(form->scan().ScanIndex, int16_t(0));
         QCOMPARE(form->Shape1->geometry(), form->LabelColori[0]->geometry());
         Settings.InputMode = 0;
-        form->ScanIndex = 1;
+        form->scan().ScanIndex = 1;
         fx.sounds.played.clear();
         form->SistemaShape();
         QVERIFY(!form->Shape1->isVisible());
@@ -485,7 +485,7 @@ private slots:
         Settings.ScanColor = 65280; // green
         QVERIFY(fx.open());
         form = formColora();
-        form->ScanIndex = int16_t(cell);
+        form->scan().ScanIndex = int16_t(cell);
         form->SistemaShape();
         QApplication::processEvents();
 
@@ -528,12 +528,12 @@ private slots:
         form->RegionCount = 3;
         form->RegionColors[1] = QStringLiteral("0000FF"); // chosen by scanning earlier
         form->RegionColors[2] = form->RegionColors[3] = QStringLiteral("FFFFFF");
-        form->CurrentColorHex = QStringLiteral("00FF00");
-        form->ScanIndex = 3;
+        form->scan().CurrentColorHex = QStringLiteral("00FF00");
+        form->scan().ScanIndex = 3;
         trace.clear();
         for (int step = 0; step < 4; ++step)
             form->Colorac();
-        QCOMPARE(form->ScanIndex, int16_t(1));
+        QCOMPARE(form->scan().ScanIndex, int16_t(1));
         QVERIFY(sameCallsOnBothViews(trace));
         QStringList shown;
         for (const QString &line : trace)

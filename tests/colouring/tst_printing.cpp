@@ -1,9 +1,10 @@
 // Printing the drawing: one page with the drawing alone on white, on the default printer or,
 // with none, as a PDF in the user's documents; the screen comes back as it was.
 #include "ColouringFixture.h"
+#include "app/Seam.h"
 #include "OffscreenDisplays.h"
 #include "drawing/DrawingView.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "platform/Printer.h"
 #include "PrintedPage.h"
 
@@ -92,7 +93,6 @@ private slots:
     void cleanup()
     {
         delete form;
-        setPrinter(nullptr);
         QDir(documents).removeRecursively();
     }
 
@@ -109,7 +109,7 @@ private slots:
         Settings.InputMode = int16_t(mode);
         PdfFilePrinter printer;
         printer.file = fx.dir.filePath(QStringLiteral("stampa.pdf"));
-        setPrinter(&printer);
+        Seam<Printer>::Replacement seam{printer};
         QVERIFY(fx.open());
         form = formColora();
         form->ApriMenu();
@@ -138,7 +138,7 @@ private slots:
     {
         PdfFilePrinter printer;
         printer.file = fx.dir.filePath(QStringLiteral("colorato.pdf"));
-        setPrinter(&printer);
+        Seam<Printer>::Replacement seam{printer};
         Settings.PaletteColors[1] = 16711680; // blue
         fx.chooseDrawing(QStringLiteral(FIXTURES_DIR "/fixtures/swf/regions3.swf"));
         QVERIFY(fx.open());
@@ -158,7 +158,7 @@ private slots:
     {
         PdfFilePrinter printer;
         printer.file = fx.dir.filePath(QStringLiteral("bottone.pdf"));
-        setPrinter(&printer);
+        Seam<Printer>::Replacement seam{printer};
         QVERIFY(fx.open());
         form = formColora();
         QTest::mouseClick(form->Image1, Qt::LeftButton);
@@ -180,7 +180,7 @@ private slots:
         QFETCH(int, mode);
         Settings.InputMode = int16_t(mode);
         NoPrinter none;
-        setPrinter(&none);
+        Seam<Printer>::Replacement seam{none};
         QVERIFY(fx.open());
         form = formColora();
         form->Timer1->stop();
@@ -211,7 +211,7 @@ private slots:
     void noPrinterAndNoFolderTellsTheUser()
     {
         NoPrinter none;
-        setPrinter(&none);
+        Seam<Printer>::Replacement seam{none};
         // A file where the folder should be.
         QDir().mkpath(QFileInfo(documents).path());
         QFile blocker(documents);

@@ -174,8 +174,8 @@ private slots:
         QVERIFY(open(1));
         QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space);  // the blue cell
         QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Return); // chosen: region 1 highlighted
-        QCOMPARE(form->ScanPhase, int16_t(1));
-        QCOMPARE(form->ScanIndex, int16_t(1));
+        QCOMPARE(form->scan().ScanPhase, int16_t(1));
+        QCOMPARE(form->scan().ScanIndex, int16_t(1));
         const QImage before = form->ShockwaveFlash1->grab().toImage();
         form->SalvaImmagine();
         QCOMPARE(saved().size(), 1);

@@ -1,13 +1,13 @@
 #pragma once
 // Real drawings for screen tests and benchmarks, copied into a temporary program folder.
 // The program's own fixture drawings when they are there; otherwise real SWF files made by
-// other tools.
+// other tools, kept in the repository beside them.
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
-// Needs FIXTURES_DIR and SHARED_DIR, as the tests' build defines them.
+// Needs FIXTURES_DIR, as the tests' build defines it.
 
 inline QStringList fixtureDrawingPaths()
 {
@@ -17,7 +17,7 @@ inline QStringList fixtureDrawingPaths()
         paths << own.filePath(name);
     if (!paths.isEmpty())
         return paths;
-    const QDir foreign(QStringLiteral(SHARED_DIR "/fixtures/foreign-swf"));
+    const QDir foreign(QStringLiteral(FIXTURES_DIR "/fixtures/foreign-swf"));
     for (const QString &name : foreign.entryList({QStringLiteral("*__test.swf")}, QDir::Files, QDir::Name))
         paths << foreign.filePath(name);
     return paths;

@@ -1,7 +1,7 @@
 // The colours panel: the count, the colour boxes with their words and recordings, the bar
 // position, the contrast schemes, and closing.
 #include "PanelsFixture.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "app/ProgramFolder.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/WidgetColour.h"
@@ -301,8 +301,8 @@ private slots:
         QFETCH(int, expectedIndex);
         Settings.InputMode = int16_t(mode);
         QVERIFY(fx.openScreen());
-        fx.form->ScanIndex = int16_t(scanIndex);
-        fx.form->ScanPhase = int16_t(scanPhase);
+        fx.form->scan().ScanIndex = int16_t(scanIndex);
+        fx.form->scan().ScanPhase = int16_t(scanPhase);
         fx.form->mnuColori_Click();
         panel()->HScroll1->setValue(3);
         panel()->Command1->click();
@@ -310,10 +310,10 @@ private slots:
         QVERIFY(!fx.form->PannelloAperto());
         QCOMPARE(int(fx.form->LabelColori.size()), 4);
         QCOMPARE(fx.form->Timer1->isActive(), mode > 0);
-        QCOMPARE(int(fx.form->ScanIndex), expectedIndex);
+        QCOMPARE(int(fx.form->scan().ScanIndex), expectedIndex);
         QCOMPARE(!fx.form->Shape1->isHidden(), mode > 0);
         if (mode > 0) {
-            QCOMPARE(int(fx.form->ScanPhase), 0);
+            QCOMPARE(int(fx.form->scan().ScanPhase), 0);
             QCOMPARE(fx.form->Shape1->geometry(), fx.form->LabelColori[expectedIndex]->geometry());
         }
     }

@@ -1,6 +1,6 @@
 // The information panel: texts, pictures, pointer, the two documents, closing.
 #include "PanelsFixture.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "app/ProgramFolder.h"
 #include "drawing/WidgetColour.h"
 #include "panels/FrameInfo.h"

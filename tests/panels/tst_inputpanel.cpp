@@ -78,7 +78,7 @@ private slots:
         QVERIFY(fx.openScreen());
         Settings.InputMode = int16_t(mode);
         Settings.ScanSpeed = int16_t(speed);
-        fx.form->ScanIndex = 3;
+        fx.form->scan().ScanIndex = 3;
 
         fx.form->mnuScansione_Click();
         QVERIFY(PanelsFixture::coversScreen(panel()));
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(coloreBottone(panel()->Command3), double(0x00FF00));
         QVERIFY(panel()->Check2->isChecked());
         // The method was set up again: in scanning the scan is back on cell 0.
-        QCOMPARE(int(fx.form->ScanIndex), shownMode > 0 ? 0 : 3);
+        QCOMPARE(int(fx.form->scan().ScanIndex), shownMode > 0 ? 0 : 3);
         if (shownMode == 2)
             QCOMPARE(fx.form->Timer1->interval(), shownSpeed * 250);
         QCOMPARE(panel()->Option4[1]->text(), QStringLiteral("Scansione manuale - spazio e invio "));
@@ -187,7 +187,7 @@ private slots:
         QFETCH(int, mode);
         Settings.InputMode = 2;
         QVERIFY(fx.openScreen());
-        fx.form->CurrentColorHex = QStringLiteral("00FF00");
+        fx.form->scan().CurrentColorHex = QStringLiteral("00FF00");
         fx.form->mnuScansione_Click();
         panel()->Option4[mode]->click();
         panel()->HScroll3->setValue(12);

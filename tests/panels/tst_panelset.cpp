@@ -16,7 +16,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 
 class TestPanelSet : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The sounds and voice panel: the three boxes kept consistent, the engine's voices, the
 // refused voice, the speed and its text, the face that speaks, closing.
 #include "PanelsFixture.h"
-#include "SvgImage.h"
+#include "widgets/SvgImage.h"
 #include "speech/Speech.h"
 #include "panels/FrameVoce.h"
 

@@ -1,6 +1,6 @@
 // The layout scaler: design twips to pixels, tags, lines, recording once.
 #include "platform/clsResize.h"
-#include "platform/LineControl.h"
+#include "widgets/LineControl.h"
 #include "OffscreenDisplays.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Switch scanning on the real chooser screen: the order of the cells, hidden cells skipped,
 // paging and opening by a choice, the manual step's hand-over of the keys, the timer.
 #include "ChooserTestSetup.h"
-#include "chooser/KeyReceiver.h"
+#include "widgets/KeyReceiver.h"
 
 #include "scanning/ScanKeyFilter.h"
 

@@ -1,6 +1,7 @@
 // Switch scanning on the real colouring screen: the palette, the regions and the menu, by
 // ticks and space in automatic mode and by space and enter in manual mode, on real drawings.
 #include "ColouringFixture.h"
+#include "app/Seam.h"
 #include "ContractFixtures.h"
 #include "OffscreenDisplays.h"
 #include "speech/Speech.h"
@@ -94,6 +95,7 @@ class TestColouringScan : public QObject {
 
     ColouringFixture fx;
     ImagePrinter printer;
+    Seam<Printer>::Replacement printerSeam{printer};
     QPointer<FormColora> form;
     int ended = -1;
 
@@ -112,7 +114,6 @@ private slots:
     void init()
     {
         fx.reset();
-        setPrinter(&printer);
         printer = ImagePrinter{};
         ended = -1;
         QFile::remove(SettingsFilePath);
@@ -121,7 +122,6 @@ private slots:
     void cleanup()
     {
         delete form.data();
-        setPrinter(nullptr);
         setProcessEndForTests({});
         QTest::qWait(0);
     }
@@ -147,21 +147,21 @@ private slots:
         const QString fill = form->RegionColors[1];
         QCOMPARE(form->Timer1->isActive(), true);
         QCOMPARE(form->Timer1->interval(), mode == 2 ? 15000 : 100);
-        QCOMPARE(form->ScanPhase, int16_t(0));
+        QCOMPARE(form->scan().ScanPhase, int16_t(0));
         QVERIFY(frameOnCell(form, 0));
 
         // The palette: two steps to cell 2, then its colour.
         sw.steps(2);
-        QCOMPARE(form->ScanIndex, int16_t(2));
+        QCOMPARE(form->scan().ScanIndex, int16_t(2));
         QVERIFY(frameOnCell(form, 2));
         const QString chosen = form->ColoreCella(2);
         fx.sounds.played.clear();
         fx.speech.calls.clear();
         sw.choose();
-        QCOMPARE(form->CurrentColorHex, chosen);
+        QCOMPARE(form->scan().CurrentColorHex, chosen);
         QCOMPARE(fx.heard(), (QStringList{"bip.wav", "say:" + testoParlato(Settings.ColorNames[2])}));
-        QCOMPARE(form->ScanPhase, int16_t(1));
-        QCOMPARE(form->ScanIndex, int16_t(1));
+        QCOMPARE(form->scan().ScanPhase, int16_t(1));
+        QCOMPARE(form->scan().ScanIndex, int16_t(1));
         QVERIFY(frameOnCell(form, 2)); // the frame waits on the chosen colour
 
         // The regions: region 1 first, shown in the new colour in both views.
@@ -172,7 +172,7 @@ private slots:
                 QVERIFY(view->drawing().isVisible(QStringLiteral("1.c")));
         }
         sw.step();
-        QCOMPARE(form->ScanIndex, int16_t(2));
+        QCOMPARE(form->scan().ScanIndex, int16_t(2));
         if (whole) {
             QCOMPARE(shownAt(*form->ShockwaveFlash1, RegionCentre[1]), colourOf(fill)); // its own colour back
             QCOMPARE(shownAt(*form->ShockwaveFlash1, RegionCentre[2]), colourOf(chosen));
@@ -191,17 +191,17 @@ private slots:
             QVERIFY(!view->drawing().isVisible(QStringLiteral("2.c")));
         }
         QCOMPARE(fx.heard(), QStringList{"colora.wav"});
-        QCOMPARE(form->ScanPhase, int16_t(0));
-        QCOMPARE(form->ScanIndex, int16_t(2));
+        QCOMPARE(form->scan().ScanPhase, int16_t(0));
+        QCOMPARE(form->scan().ScanIndex, int16_t(2));
         sw.step(); // the next step leaves the chosen colour for the cell after it
         QVERIFY(frameOnCell(form, 3));
 
         // The menu cell opens the menu with the print button highlighted.
         sw.steps(3);
-        QCOMPARE(form->ScanIndex, Settings.ColorCount);
+        QCOMPARE(form->scan().ScanIndex, Settings.ColorCount);
         sw.choose();
         QVERIFY(form->Picture5->isVisible());
-        QCOMPARE(form->ScanPhase, int16_t(3));
+        QCOMPARE(form->scan().ScanPhase, int16_t(3));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(backColour(form->Picture6[size_t(i)]), i == 0 ? Settings.ScanColor : 0.0);
 
@@ -210,8 +210,8 @@ private slots:
         QCOMPARE(printer.jobs, 1);
         QCOMPARE(printer.page.pixelColor(RegionCentre[2].toPoint()), colourOf(chosen));
         QCOMPARE(printer.page.pixelColor(RegionCentre[3].toPoint()), colourOf(fill));
-        QCOMPARE(form->ScanPhase, int16_t(3));
-        QCOMPARE(form->MenuIndex, int16_t(0));
+        QCOMPARE(form->scan().ScanPhase, int16_t(3));
+        QCOMPARE(form->scan().MenuIndex, int16_t(0));
         QVERIFY(form->Timer1->isActive());
 
         // Close the menu: back to cell 0.
@@ -220,7 +220,7 @@ private slots:
         sw.choose();
         QVERIFY(!form->Picture5->isVisible());
         QCOMPARE(backColour(form->Picture6[2]), 0.0);
-        QCOMPARE(form->ScanPhase, int16_t(0));
+        QCOMPARE(form->scan().ScanPhase, int16_t(0));
         QVERIFY(frameOnCell(form, 0));
         QVERIFY(form->Timer1->isActive());
 
@@ -228,7 +228,7 @@ private slots:
         sw.steps(Settings.ColorCount);
         sw.choose();
         sw.steps(3);
-        QCOMPARE(form->MenuIndex, int16_t(3));
+        QCOMPARE(form->scan().MenuIndex, int16_t(3));
         QVERIFY(!QFile::exists(SettingsFilePath));
         sw.choose();
         QCOMPARE(ended, 0);
@@ -277,40 +277,6 @@ private slots:
         setChooserScreen(nullptr);
     }
 
-    // ColorCount 6: cells 0 to 5, the menu cell 6, then 0 again; the tick colours the hidden
-    // pencil with the colour it leaves, the manual step does not. Then the regions 1, 2, 3, 1.
-    void stepOrder_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("manual") << 1;
-        QTest::newRow("automatic") << 2;
-    }
-    void stepOrder()
-    {
-        QFETCH(int, mode);
-        QVERIFY(open(mode));
-        QStringList trace;
-        form->Disegno().setTrace([&](const QString &line) { trace << line; });
-        const Switches sw{form, mode};
-        QStringList cells;
-        for (int i = 0; i < 8; ++i) {
-            sw.step();
-            cells << QString::number(form->ScanIndex);
-        }
-        QCOMPARE(cells.join(' '), QStringLiteral("1 2 3 4 5 6 0 1"));
-        QCOMPARE(form->CurrentColorHex, form->ColoreCella(0));
-        QCOMPARE(trace.contains("1 paint matita.colore " + form->ColoreCella(0)), mode == 2);
-        QVERIFY(!form->ShockwaveFlash1->drawing().isVisible(QStringLiteral("matita")));
-
-        sw.choose();
-        QStringList regions{QString::number(form->ScanIndex)};
-        for (int i = 0; i < 3; ++i) {
-            sw.step();
-            regions << QString::number(form->ScanIndex);
-        }
-        QCOMPARE(regions.join(' '), QStringLiteral("1 2 3 1"));
-    }
-
     // Automatic mode with real ticks: holding space keeps the highlight on its region however
     // long; the release colours that region and the timer runs again.
     void holdingSpaceFreezesTheHighlight()
@@ -318,22 +284,23 @@ private slots:
         QVERIFY(open(2));
         form->Timer1->setInterval(30);
         QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space); // before any tick: cell 0
-        QCOMPARE(form->ScanPhase, int16_t(1));
+        QCOMPARE(form->scan().ScanPhase, int16_t(1));
         QTest::qWait(100);
-        QCOMPARE(form->ScanPhase, int16_t(1));
+        QCOMPARE(form->scan().ScanPhase, int16_t(1));
         QTest::keyPress(form->ShockwaveFlash1, Qt::Key_Space);
-        const int held = form->ScanIndex;
+        const int held = form->scan().ScanIndex;
         QVERIFY(!form->Timer1->isActive());
         QTest::qWait(200);
-        QCOMPARE(int(form->ScanIndex), held);
+        QCOMPARE(int(form->scan().ScanIndex), held);
         QVERIFY(form->ShockwaveFlash1->drawing().isVisible(QString::number(held) + ".c"));
         QTest::keyRelease(form->ShockwaveFlash1, Qt::Key_Space);
         QCOMPARE(form->RegionColors[held], form->ColoreCella(0));
-        QCOMPARE(form->ScanPhase, int16_t(0));
+        QCOMPARE(form->scan().ScanPhase, int16_t(0));
         QVERIFY(form->Timer1->isActive());
     }
 
-    // A scan position that names no item never fails: the scan goes back to palette cell 0.
+    // A scan position lost on the real screen (the engine tests hold the other cases): the
+    // scan goes back to palette cell 0.
     void lostScanPositions_data()
     {
         QTest::addColumn<QString>("drawing");
@@ -347,8 +314,6 @@ private slots:
         QTest::newRow("input set-up during the region phase keeps the preview")
             << "regions3.swf" << "input set-up" << false << true;
         QTest::newRow("a drawing without regions") << "nocount.swf" << "choose a colour" << false << false;
-        QTest::newRow("a choice on a cell that is gone") << "regions3.swf" << "cell 15" << false << false;
-        QTest::newRow("a choice on a region that does not exist") << "regions3.swf" << "region 9" << false << false;
     }
     void lostScanPositions()
     {
@@ -369,7 +334,7 @@ private slots:
         } else if (situation == "bar laid out" || situation == "input set-up") {
             sw.steps(4);
             sw.choose();
-            QCOMPARE(form->ScanPhase, int16_t(1));
+            QCOMPARE(form->scan().ScanPhase, int16_t(1));
             if (situation == "bar laid out")
                 form->ImpostaColori();
             else
@@ -378,18 +343,10 @@ private slots:
             QCOMPARE(form->RegionCount, int16_t(0));
             sw.step();
             sw.choose();
-            QCOMPARE(form->CurrentColorHex, form->ColoreCella(1));
-        } else if (situation == "cell 15") {
-            form->ScanIndex = 15;
-            sw.choose();
-            QVERIFY(form->CurrentColorHex.isEmpty());
-        } else if (situation == "region 9") {
-            form->ScanPhase = 1;
-            form->ScanIndex = 9;
-            sw.choose();
+            QCOMPARE(form->scan().CurrentColorHex, form->ColoreCella(1));
         }
-        QCOMPARE(form->ScanPhase, int16_t(0));
-        QCOMPARE(form->ScanIndex, int16_t(0));
+        QCOMPARE(form->scan().ScanPhase, int16_t(0));
+        QCOMPARE(form->scan().ScanIndex, int16_t(0));
         QVERIFY(frameOnCell(form, 0));
         QCOMPARE(form->RegionColors, colours); // nothing coloured
         if (form->RegionCount > 0) {
@@ -398,7 +355,7 @@ private slots:
             QCOMPARE(shown, highlightKept);
         }
         sw.step(); // and the scan goes on
-        QCOMPARE(form->ScanIndex, int16_t(1));
+        QCOMPARE(form->scan().ScanIndex, int16_t(1));
     }
 
     // Every region of a drawing with more than fifty can be coloured by scanning.
@@ -416,21 +373,21 @@ private slots:
         const Switches sw{form, 1};
         sw.choose();
         sw.steps(59);
-        QCOMPARE(form->ScanIndex, int16_t(60));
+        QCOMPARE(form->scan().ScanIndex, int16_t(60));
         sw.choose();
         QCOMPARE(form->RegionColors[60], form->ColoreCella(0));
-        QCOMPARE(form->ScanPhase, int16_t(0));
+        QCOMPARE(form->scan().ScanPhase, int16_t(0));
     }
 
     // Mouse mode: the switches do nothing.
     void theSwitchesAreInertWithTheMouse()
     {
         QVERIFY(open(0));
-        const QString current = form->CurrentColorHex;
+        const QString current = form->scan().CurrentColorHex;
         QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space);
         QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Return);
         form->Timer1_Timer();
-        QCOMPARE(form->CurrentColorHex, current);
+        QCOMPARE(form->scan().CurrentColorHex, current);
         QVERIFY(!form->Timer1->isActive());
         QVERIFY(!form->Shape1->isVisible());
         QVERIFY(!form->Picture5->isVisible());

@@ -3,7 +3,7 @@
 #include "speech/QtSoundPlayer.h"
 #include "speech/WavFile.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMediaDevices>
@@ -13,6 +13,9 @@
 #include <cmath>
 
 namespace {
+int alerts = 0;
+void countAlert() { ++alerts; }
+
 // A quiet tone of the given length, as a wav file in dir.
 QString writeTone(const QTemporaryDir &dir, const QString &name, double seconds)
 {
@@ -52,7 +55,11 @@ private slots:
             f.write(content);
         }
         QtSoundPlayer player;
+        alerts = 0;
+        setSystemAlert(&countAlert);
         player.play(path);
+        setSystemAlert(nullptr);
+        QCOMPARE(alerts, 1); // the system's alert instead
         QVERIFY(!player.isPlaying());
         QCOMPARE(player.cachedSounds(), 0);
         QVERIFY(!player.preload(path));

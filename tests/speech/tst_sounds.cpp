@@ -1,5 +1,6 @@
 // Which files the effects and the recorded words ask the player for, and when.
 #include "Fakes.h"
+#include "app/Seam.h"
 #include "app/ProgramFolder.h"
 #include "app/Settings.h"
 #include "speech/Sounds.h"
@@ -10,6 +11,8 @@ class TestSounds : public QObject {
     Q_OBJECT
     FakeSoundPlayer player;
     FakeSpeechEngine engine;
+    Seam<SoundPlayer>::Replacement playerSeam{player};
+    Seam<SpeechEngine>::Replacement engineSeam{engine};
     const QString folder = QStringLiteral("/programma/Tingolo");
 
 private slots:
@@ -19,14 +22,10 @@ private slots:
         player.played.clear();
         player.prepared.clear();
         engine.calls.clear();
-        setSoundPlayer(&player);
-        setSpeechEngine(&engine);
         setProgramFolder(folder);
     }
     void cleanup()
     {
-        setSoundPlayer(nullptr);
-        setSpeechEngine(nullptr);
         setProgramFolder({});
     }
 

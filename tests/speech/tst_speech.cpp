@@ -1,5 +1,6 @@
 // Colour words as the voice says them, and what the engine is asked to do.
 #include "Fakes.h"
+#include "app/Seam.h"
 #include "app/Settings.h"
 #include "speech/Speech.h"
 
@@ -8,6 +9,7 @@
 class TestSpeech : public QObject {
     Q_OBJECT
     FakeSpeechEngine engine;
+    Seam<SpeechEngine>::Replacement engineSeam{engine};
 
 private slots:
     void init()
@@ -15,9 +17,7 @@ private slots:
         ImpostazioniPredefinite();
         engine.calls.clear();
         engine.refuseVoices = false;
-        setSpeechEngine(&engine);
     }
-    void cleanup() { setSpeechEngine(nullptr); }
 
     void rewrittenWordIsSpokenAfterStop_data()
     {

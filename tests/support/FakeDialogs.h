@@ -3,6 +3,7 @@
 // queues the test fills (an empty queue answers "cancel").
 
 #include "platform/Dialogs.h"
+#include "app/Seam.h"
 
 #include <QList>
 #include <QQueue>
@@ -28,8 +29,7 @@ struct FakeDialogs : Dialogs {
     QStringList questions;
     QQueue<bool> confirmAnswers;
 
-    FakeDialogs() { setDialogs(this); }
-    ~FakeDialogs() override { setDialogs(nullptr); }
+    Seam<Dialogs>::Replacement seam{*this}; // in place while the fake lives
 
     void message(QWidget *, const QString &text, const QString &title, MessageIcon icon) override
     {

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-double colourNumber(const QColor &c) { return double(c.red() | (c.green() << 8) | (c.blue() << 16)); }
-
 double faceColourNumber() { return colourNumber(QApplication::palette().color(QPalette::Button)); }
 
 PictureBox::PictureBox(QWidget *parent)
@@ -28,14 +26,13 @@ void PictureBox::setBackColor(double colour)
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     // Also a press that a child (a drawing view) let through: the cell was clicked.
-    m_pressed = event->button() == Qt::LeftButton;
+    pressed(*event);
     event->accept();
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    const bool click = released(*this, *event);
     event->accept();
     if (click)
         emit Click();

@@ -21,3 +21,6 @@ private:
     QSvgRenderer *m_picture = nullptr;
     QString m_name;
 };
+
+// A picture of the program's resources by name: ":/pictures/<name>.svg".
+QString picturePath(const QString &name);

@@ -2,9 +2,11 @@
 // A picture box of the chooser: a plain area with a background colour number that reports
 // clicks and pointer moves, also those its children let through.
 
+#include "PressThenRelease.h"
+
 #include <QFrame>
 
-class PictureBox : public QFrame {
+class PictureBox : public QFrame, private PressThenRelease {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
@@ -24,10 +26,7 @@ protected:
 
 private:
     double m_backColor = 0;
-    bool m_pressed = false;
 };
 
 // The platform's face colour of controls as a colour number.
 double faceColourNumber();
-// QColor to a colour number.
-double colourNumber(const QColor &colour);

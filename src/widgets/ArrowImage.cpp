@@ -62,14 +62,13 @@ void ArrowImage::paintEvent(QPaintEvent *)
 
 void ArrowImage::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    pressed(*event);
     event->accept();
 }
 
 void ArrowImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    const bool click = released(*this, *event);
     event->accept();
     if (click)
         emit Click();

@@ -1,7 +1,5 @@
 #include "SvgImage.h"
 
-#include "Pictures.h"
-
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -26,3 +24,5 @@ void SvgImage::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     m_picture->render(&p, rect());
 }
+
+QString picturePath(const QString &name) { return QStringLiteral(":/pictures/%1.svg").arg(name); }

@@ -2,11 +2,13 @@
 // The paging arrow picture, stretched to its area: the program's own SVG when it is built
 // in, otherwise a plain turquoise arrow on white drawn here.
 
+#include "PressThenRelease.h"
+
 #include <QWidget>
 
 class QSvgRenderer;
 
-class ArrowImage : public QWidget {
+class ArrowImage : public QWidget, private PressThenRelease {
     Q_OBJECT
 public:
     enum class Direction { Left, Right };
@@ -28,5 +30,4 @@ protected:
 private:
     Direction m_direction;
     QSvgRenderer *m_picture = nullptr;
-    bool m_pressed = false;
 };

@@ -1,0 +1,218 @@
+#include "ColouringScan.h"
+
+#include "app/Settings.h"
+
+ColouringScan::ColouringScan(ColouringScreen &screen)
+    : m_screen(screen)
+    , m_engine(*this)
+{
+}
+
+void ColouringScan::start()
+{
+    ScanIndex = 0;
+    ScanPhase = PalettePhase;
+    m_engine.setAutomaticInterval();
+    placeFrame();
+    // The keys go to the receiver of the method at once, not only at the first tick.
+    m_engine.giveFocus(Settings.InputMode == 1   ? Receiver::Manual
+                       : Settings.InputMode == 2 ? Receiver::Automatic
+                                                 : Receiver::None);
+}
+
+void ColouringScan::placeFrame()
+{
+    if (ScanPhase == RegionPhase || !isPaletteCell(ScanIndex))
+        dropScanPosition();
+    m_screen.stepSound();
+    m_screen.showFrame(ScanIndex);
+}
+
+void ColouringScan::keepOnACell()
+{
+    if (ScanPhase == MenuPhase)
+        return;
+    if (ScanPhase != PalettePhase || ScanIndex < 0 || ScanIndex > Settings.ColorCount) {
+        ScanPhase = PalettePhase;
+        ScanIndex = 0;
+    }
+}
+
+// --- Steps and choices by phase ----------------------------------------------------------
+
+// The tick colours the hidden pencil with the colour left behind, the manual step does not.
+void ColouringScan::step(bool colourThePencil)
+{
+    switch (ScanPhase) {
+    case PalettePhase: paletteStep(colourThePencil); break;
+    case RegionPhase: Colorac(); break;
+    case MenuPhase: menuStep(); break;
+    default: break;
+    }
+}
+
+void ColouringScan::manualEnter()
+{
+    if (ScanPhase == MenuPhase) {
+        m_engine.setTimerEnabled(false); // nothing moves while the command runs
+        menuCommand(true);
+    } else {
+        choose();
+    }
+}
+
+void ColouringScan::automaticChoice()
+{
+    if (ScanPhase == MenuPhase)
+        menuCommand(false);
+    else
+        choose();
+}
+
+void ColouringScan::choose()
+{
+    if (ScanPhase == PalettePhase) {
+        if (ScanIndex == Settings.ColorCount)
+            openMenu();
+        else if (isPaletteCell(ScanIndex))
+            chooseColour(ScanIndex);
+        else
+            placeFrame(); // no such cell: the frame goes back to cell 0
+    } else if (ScanPhase == RegionPhase) {
+        if (ScanIndex >= 1 && ScanIndex <= m_screen.regionCount())
+            colourRegion(ScanIndex);
+        else
+            placeFrame(); // no such region: back to palette cell 0
+    }
+}
+
+void ColouringScan::paletteStep(bool colourThePencil)
+{
+    // The colour of the cell being left becomes the current one.
+    const QString left = isPaletteCell(ScanIndex) ? m_screen.cellColour(ScanIndex) : QString();
+    if (!left.isEmpty()) {
+        CurrentColorHex = left;
+        if (colourThePencil)
+            m_screen.colourPencil(CurrentColorHex);
+    }
+    // After the menu cell comes cell 0.
+    ScanIndex = int16_t(ScanIndex + 1);
+    if (ScanIndex > Settings.ColorCount || ScanIndex < 0)
+        ScanIndex = 0;
+    placeFrame();
+}
+
+void ColouringScan::chooseColour(int cell)
+{
+    CurrentColorHex = m_screen.cellColour(cell);
+    m_screen.nameColour(cell);
+    SavedPaletteIndex = int16_t(cell);
+    const int regions = m_screen.regionCount();
+    if (regions < 1) {
+        // Nothing to colour: the scan goes on over the palette from its first cell.
+        ScanPhase = PalettePhase;
+        ScanIndex = 0;
+        placeFrame();
+        return;
+    }
+    // From the last region the step wraps to region 1, shown in the new colour. The frame
+    // stays on the chosen cell meanwhile.
+    ScanPhase = RegionPhase;
+    ScanIndex = int16_t(regions);
+    Colorac();
+}
+
+void ColouringScan::Colorac()
+{
+    m_screen.stepSound();
+    leaveRegion(ScanIndex);
+    // On to the next one, after the last comes region 1.
+    ScanIndex = int16_t(ScanIndex + 1);
+    if (ScanIndex > m_screen.regionCount())
+        ScanIndex = 1;
+    m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
+}
+
+void ColouringScan::leaveRegion(int region)
+{
+    if (region >= 1 && region <= m_screen.regionCount()) // else nothing is highlighted
+        m_screen.clearRegionHighlight(region, Settings.FillWholeRegion);
+}
+
+void ColouringScan::colourRegion(int region)
+{
+    m_screen.colourRegion(region, CurrentColorHex);
+    m_screen.colouredSound();
+    // Back to the chosen cell, where the frame still is: the next step leaves it.
+    ScanPhase = PalettePhase;
+    ScanIndex = SavedPaletteIndex;
+}
+
+// --- The menu panel ----------------------------------------------------------------------
+
+void ColouringScan::openMenu()
+{
+    m_screen.openMenu();
+    ScanIndex = 0;
+    MenuIndex = 0;
+    for (int i = 0; i < ColouringScreen::MenuButtons; ++i)
+        m_screen.lightMenuButton(i, i == 0);
+    ScanPhase = MenuPhase;
+}
+
+void ColouringScan::menuStep()
+{
+    if (MenuIndex < 0 || MenuIndex >= ColouringScreen::MenuButtons)
+        MenuIndex = 0;
+    m_screen.lightMenuButton(MenuIndex, false);
+    MenuIndex = int16_t((MenuIndex + 1) % ColouringScreen::MenuButtons);
+    m_screen.lightMenuButton(MenuIndex, true);
+}
+
+// Manual: the timer was stopped first and comes back after printing and closing. Automatic:
+// it was restarted on the release and keeps running, also while the page prints.
+void ColouringScan::menuCommand(bool manual)
+{
+    switch (MenuIndex) {
+    case 0:
+        // Stays in the menu, on the print button.
+        if (m_screen.print() && manual)
+            m_engine.setTimerEnabled(true);
+        break;
+    case 1:
+        m_engine.setTimerEnabled(false);
+        m_screen.backToDrawings();
+        break;
+    case 2:
+        m_screen.closeMenu();
+        ScanIndex = 0;
+        ScanPhase = PalettePhase;
+        m_screen.lightMenuButton(2, false);
+        placeFrame();
+        if (manual)
+            m_engine.setTimerEnabled(true);
+        break;
+    case 3: m_screen.exitProgram(); break;
+    default: break;
+    }
+}
+
+// --- A scan position that names no item ----------------------------------------------------
+
+bool ColouringScan::isPaletteCell(int index) const
+{
+    return index >= 0 && index <= Settings.ColorCount && index < m_screen.paletteCellCount();
+}
+
+// The colours panel lowered the count under the scanned cell, a panel was opened while the
+// regions were scanned, a position was never valid: the scan goes back to palette cell 0,
+// and a highlighted region gets its look back. Behind an open menu only the frame's cell is
+// reset.
+void ColouringScan::dropScanPosition()
+{
+    if (ScanPhase == RegionPhase)
+        leaveRegion(ScanIndex);
+    if (ScanPhase != MenuPhase)
+        ScanPhase = PalettePhase;
+    ScanIndex = 0;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The colouring screen's scan in three phases: the palette cells (phase 0, the last cell
+// opens the menu), the regions of the drawing (1), the buttons of the menu panel (3). The
+// scan decides what is lit, chosen and heard; the screen only shows it, through
+// ColouringScreen.
+
+#include "ScanEngine.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// What the colouring screen offers to its scan.
+class ColouringScreen {
+public:
+    virtual ~ColouringScreen() = default;
+    static constexpr int MenuButtons = 4; // print, back to the drawings, back to colouring, exit
+
+    // The palette: the cells the bar shows now, the last of them the menu cell.
+    virtual int paletteCellCount() const = 0;
+    // The colour text of a cell as the screen shows it; empty for no such cell.
+    virtual QString cellColour(int cell) const = 0;
+    virtual void showFrame(int cell) = 0;
+    virtual void colourPencil(const QString &colour) = 0;
+
+    // The regions 1 to regionCount() of the drawing. whole: the interior shows the highlight
+    // (and gets its recorded colour back on leaving), otherwise the contour does.
+    virtual int regionCount() const = 0;
+    virtual void showRegionHighlight(int region, const QString &colour, bool whole) = 0;
+    virtual void clearRegionHighlight(int region, bool whole) = 0;
+    // Painted for good and recorded as the region's colour.
+    virtual void colourRegion(int region, const QString &colour) = 0;
+
+    // The menu panel and its commands. print returns false when the screen was closed
+    // meanwhile (nothing of it, nor of its scan, may be touched then).
+    virtual void openMenu() = 0;
+    virtual void closeMenu() = 0;
+    virtual void lightMenuButton(int button, bool lit) = 0;
+    virtual bool print() = 0;
+    virtual void backToDrawings() = 0;
+    virtual void exitProgram() = 0;
+
+    // What is heard: the step's beep, a region coloured, the chosen colour's word.
+    virtual void stepSound() = 0;
+    virtual void colouredSound() = 0;
+    virtual void nameColour(int cell) = 0;
+
+    // As ScanScreen: a settings panel over the screen pauses the ticks or takes the keys.
+    virtual bool ticksPaused() const { return false; }
+    virtual bool keysTakenByOthers() const { return false; }
+    virtual void keyForOthers(int /*key*/) {}
+    virtual void focusReceiver(Receiver) {}
+};
+
+class ColouringScan : public ScanScreen {
+public:
+    enum Phase : int16_t { PalettePhase = 0, RegionPhase = 1, MenuPhase = 3 };
+
+    explicit ColouringScan(ColouringScreen &screen);
+
+    ScanEngine &engine() { return m_engine; }
+
+    // The scanning state. CurrentColorHex is also the mouse's current colour: empty until
+    // the first choice or step.
+    int16_t ScanPhase = PalettePhase;
+    int16_t ScanIndex = 0;
+    int16_t MenuIndex = 0;
+    int16_t SavedPaletteIndex = 0;
+    QString CurrentColorHex;
+
+    // The input set-up of a scanning method: from palette cell 0, the step time of the
+    // method, the frame placed, the keys to the method's receiver at once.
+    void start();
+    // The frame onto the scanned cell; a position that names no cell, or the region phase
+    // left for a settings panel, starts again from cell 0.
+    void placeFrame();
+    // A settings panel closes: the menu keeps its place, anything but a palette cell the
+    // bar still has goes back to cell 0 (the frame is placed by the panel).
+    void keepOnACell();
+    // The step over the regions: the highlight leaves the region and lights the next one.
+    void Colorac();
+
+    // ScanScreen
+    void tickStep() override { step(true); }
+    void manualSpace() override { step(false); }
+    void manualEnter() override;
+    void automaticChoice() override;
+    bool ticksPaused() const override { return m_screen.ticksPaused(); }
+    void receiverFocused(Receiver r) override { m_screen.focusReceiver(r); }
+    bool keysTakenByOthers() const override { return m_screen.keysTakenByOthers(); }
+    void keyForOthers(int key) override { m_screen.keyForOthers(key); }
+
+private:
+    void step(bool colourThePencil);
+    void choose();
+    void paletteStep(bool colourThePencil);
+    void chooseColour(int cell);
+    void leaveRegion(int region);
+    void colourRegion(int region);
+    void openMenu();
+    void menuStep();
+    void menuCommand(bool manual);
+    bool isPaletteCell(int index) const;
+    void dropScanPosition();
+
+    ColouringScreen &m_screen;
+    ScanEngine m_engine;
+};
