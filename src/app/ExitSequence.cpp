@@ -1,7 +1,10 @@
 #include "ExitSequence.h"
 
+#include "ScanOptions.h"
 #include "Settings.h"
 #include "platform/Dialogs.h"
+
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +28,16 @@ void setProcessEndForTests(std::function<void(int)> end) { processEnd() = std::m
 
 void EsciDalProgramma()
 {
-    const SaveResult saved = SalvaImpostazioni();
-    if (!saved.ok) {
+    // Both files, each on its own: one failing never keeps the other from being written.
+    QStringList failed;
+    for (const SaveResult &saved : {SalvaImpostazioni(), SalvaOpzioniScansione()}) {
+        if (!saved.ok && !failed.contains(saved.error))
+            failed << saved.error;
+    }
+    if (!failed.isEmpty()) {
         dialogs().message(nullptr,
                           QStringLiteral("Non è stato possibile salvare le impostazioni nel file:\n%1")
-                              .arg(saved.error),
+                              .arg(failed.join(QLatin1Char('\n'))),
                           QStringLiteral("Errore"), MessageIcon::Critical);
     }
     auto list = std::move(releases());

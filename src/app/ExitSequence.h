@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-// What the exit command does: save the settings, release the screens' layout scalers,
+// What the exit command does: save the settings (both files), release the screens' layout scalers,
 // end the program at once (no close handlers run).
 void EsciDalProgramma();
 

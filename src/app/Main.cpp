@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Catalogue.h"
+#include "ScanOptions.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "platform/Dialogs.h"
@@ -16,6 +17,7 @@ bool Main(SingleInstance &instance, const std::function<void()> &showFirstScreen
     ElencaDisegni();
     SettingsFilePath = defaultSettingsFilePath();
     CaricaImpostazioni();
+    CaricaOpzioniScansione();
     showFirstScreen();
     return true;
 }

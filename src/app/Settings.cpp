@@ -180,22 +180,6 @@ QByteArray settingsFileBytes(const SettingsRecord &s)
     return out;
 }
 
-// Write to a new file, then replace: a failed save leaves the old file whole.
-SaveResult writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {false, path + QStringLiteral(": ") + f.errorString()};
-    if (f.write(bytes) != bytes.size()) {
-        const QString err = f.errorString();
-        f.cancelWriting();
-        return {false, path + QStringLiteral(": ") + err};
-    }
-    if (!f.commit())
-        return {false, path + QStringLiteral(": ") + f.errorString()};
-    return {};
-}
-
 QByteArray readmeBytes()
 {
     const QStringList lines{
@@ -271,7 +255,7 @@ void CaricaImpostazioni()
         ImpostazioniPredefinite();
 }
 
-SaveResult SalvaImpostazioni()
+SaveResult CreaCartelleImpostazioni()
 {
     if (!EsisteCartella(makerSettingsFolder())) {
         if (auto r = CreaCartella(makerSettingsFolder()); !r.ok)
@@ -281,14 +265,36 @@ SaveResult SalvaImpostazioni()
         if (auto r = CreaCartella(programSettingsFolder()); !r.ok)
             return r;
     }
-    return writeWhole(SettingsFilePath, settingsFileBytes(Settings));
+    return {};
+}
+
+SaveResult SalvaImpostazioni()
+{
+    if (auto r = CreaCartelleImpostazioni(); !r.ok)
+        return r;
+    return writeWholeFile(SettingsFilePath, settingsFileBytes(Settings));
+}
+
+SaveResult writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {false, path + QStringLiteral(": ") + f.errorString()};
+    if (f.write(bytes) != bytes.size()) {
+        const QString err = f.errorString();
+        f.cancelWriting();
+        return {false, path + QStringLiteral(": ") + err};
+    }
+    if (!f.commit())
+        return {false, path + QStringLiteral(": ") + f.errorString()};
+    return {};
 }
 
 SaveResult CreaCartella(const QString &path)
 {
     if (!QDir().mkdir(path))
         return {false, path};
-    return writeWhole(readmeFilePath(), readmeBytes());
+    return writeWholeFile(readmeFilePath(), readmeBytes());
 }
 
 bool EsisteCartella(const QString &path)

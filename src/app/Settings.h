@@ -2,6 +2,7 @@
 // The user's settings: one process-wide record, loaded once at start and written
 // back only by the exit command.
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -46,6 +47,10 @@ struct SaveResult {
 void ImpostazioniPredefinite();
 void CaricaImpostazioni();
 SaveResult SalvaImpostazioni();
+// The maker's and the program's settings folders, made (with the maker's readme) when missing.
+SaveResult CreaCartelleImpostazioni();
+// Writes to a new file, then replaces: a failed save leaves the old file whole.
+SaveResult writeWholeFile(const QString &path, const QByteArray &bytes);
 SaveResult CreaCartella(const QString &path);
 bool EsisteCartella(const QString &path);
 bool EsisteFile(const QString &path);

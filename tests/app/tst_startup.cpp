@@ -4,6 +4,7 @@
 #include "app/ExitSequence.h"
 #include "app/Main.h"
 #include "app/ProgramFolder.h"
+#include "app/ScanOptions.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
 #include "support/FakeDialogs.h"
@@ -93,6 +94,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(makerSettingsFolder())); // nothing written at start
     }
 
+    void startReadsTheScanningFileBeforeTheFirstScreen()
+    {
+        QVERIFY(QDir().mkpath(programSettingsFolder()));
+        QFile file(scanOptionsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("SaveOnLeave=1\n");
+        file.close();
+        ScanOptions.SaveOnLeave = 0;
+        SingleInstance instance(path("runtime/c.lock"));
+        int seen = -1;
+        QVERIFY(Main(instance, [&] { seen = ScanOptions.SaveOnLeave; }));
+        QCOMPARE(seen, 1);
+        ScanOptions = {};
+    }
+
     void attendiZeroReturnsWithoutDeliveringEvents()
     {
         bool ran = false;
@@ -128,7 +144,21 @@ private slots:
         QVERIFY(released);
         QCOMPARE(endCode, 0);
         QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-tingolo.ini")));
+        QCOMPARE(readAll(scanOptionsFilePath()), scanOptionsFileBytes(ScanOptionsRecord{}));
         QVERIFY(m_dialogs.messages.isEmpty());
+    }
+
+    void failedSaveOfTheScanningFileIsReportedAndTheMainFileStillWritten()
+    {
+        SettingsFilePath = defaultSettingsFilePath();
+        ImpostazioniPredefinite();
+        QVERIFY(QDir().mkpath(scanOptionsFilePath())); // a folder where the file must go
+        setProcessEndForTests([](int) {});
+        EsciDalProgramma();
+        QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-tingolo.ini")));
+        QCOMPARE(m_dialogs.messages.size(), 1);
+        QVERIFY(m_dialogs.messages[0].text.startsWith(QStringLiteral("Non è stato possibile salvare")));
+        QVERIFY(m_dialogs.messages[0].text.contains(QStringLiteral("scansione.ini")));
     }
 
     void failedSaveIsReportedNamingTheFileAndStillEnds()
