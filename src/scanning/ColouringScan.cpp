@@ -18,6 +18,17 @@ void ColouringScan::start()
     m_engine.giveFocus(Settings.InputMode == 1   ? Receiver::Manual
                        : Settings.InputMode == 2 ? Receiver::Automatic
                                                  : Receiver::None);
+    m_engine.scanStarted();
+}
+
+bool ColouringScan::onFirstItem() const
+{
+    switch (ScanPhase) {
+    case PalettePhase: return ScanIndex == 0;
+    case RegionPhase: return ScanIndex == 1;
+    case MenuPhase: return MenuIndex == 0;
+    default: return false;
+    }
 }
 
 void ColouringScan::placeFrame()

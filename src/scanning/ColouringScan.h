@@ -50,6 +50,8 @@ public:
     virtual bool keysTakenByOthers() const { return false; }
     virtual void keyForOthers(int /*key*/) {}
     virtual void focusReceiver(Receiver) {}
+    // The automatic scan rests: its highlight stays, dimmed.
+    virtual void showResting(bool) {}
 };
 
 class ColouringScan : public ScanScreen {
@@ -89,6 +91,8 @@ public:
     void receiverFocused(Receiver r) override { m_screen.focusReceiver(r); }
     bool keysTakenByOthers() const override { return m_screen.keysTakenByOthers(); }
     void keyForOthers(int key) override { m_screen.keyForOthers(key); }
+    bool onFirstItem() const override;
+    void showResting(bool on) override { m_screen.showResting(on); }
 
 private:
     void step(bool colourThePencil);
