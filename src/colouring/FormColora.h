@@ -167,6 +167,9 @@ private:
     void nameColour(int cell) override;
     bool ticksPaused() const override { return PannelloFermaScansione(); }
     void focusReceiver(Receiver r) override;
+    void showResting(bool on) override;
+    // Ctrl+Shift+R: every scanning option back to its default, the scan going on.
+    void resetScanning();
     bool keysTakenByOthers() const override { return PannelloAperto(); }
     void keyForOthers(int key) override { TastoNelPannello(key); }
 
