@@ -156,6 +156,7 @@ private:
     void showRegionHighlight(int region, const QString &colour, bool whole) override;
     void clearRegionHighlight(int region, bool whole) override;
     void colourRegion(int region, const QString &colour) override;
+    QString regionColour(int region) const override { return RegionColors.value(region); }
     void openMenu() override;
     void closeMenu() override;
     void lightMenuButton(int button, bool lit) override;

@@ -1,6 +1,9 @@
 #include "ColouringScan.h"
 
+#include "app/ScanOptions.h"
 #include "app/Settings.h"
+
+#include <algorithm>
 
 ColouringScan::ColouringScan(ColouringScreen &screen)
     : m_screen(screen)
@@ -137,11 +140,27 @@ void ColouringScan::Colorac()
 {
     m_screen.stepSound();
     leaveRegion(ScanIndex);
-    // On to the next one, after the last comes region 1.
-    ScanIndex = int16_t(ScanIndex + 1);
-    if (ScanIndex > m_screen.regionCount())
-        ScanIndex = 1;
-    m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
+    // On to the next one, after the last comes region 1; with SkipSameColour past the regions
+    // that already have the colour.
+    const int regions = m_screen.regionCount();
+    for (int tries = 0; tries < std::max(regions, 1); ++tries) {
+        ScanIndex = int16_t(ScanIndex + 1);
+        if (ScanIndex > regions || ScanIndex < 1)
+            ScanIndex = 1;
+        if (!skipsRegion(ScanIndex)) {
+            m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
+            return;
+        }
+    }
+    // Every region has the colour already: back to the chosen cell, where the frame still is.
+    ScanPhase = PalettePhase;
+    ScanIndex = SavedPaletteIndex;
+}
+
+bool ColouringScan::skipsRegion(int region) const
+{
+    return ScanOptions.SkipSameColour && !CurrentColorHex.isEmpty()
+        && m_screen.regionColour(region).compare(CurrentColorHex, Qt::CaseInsensitive) == 0;
 }
 
 void ColouringScan::leaveRegion(int region)

@@ -30,6 +30,8 @@ public:
     virtual void clearRegionHighlight(int region, bool whole) = 0;
     // Painted for good and recorded as the region's colour.
     virtual void colourRegion(int region, const QString &colour) = 0;
+    // The colour a region was last coloured with; empty for none.
+    virtual QString regionColour(int /*region*/) const { return {}; }
 
     // The menu panel and its commands. print returns false when the screen was closed
     // meanwhile (nothing of it, nor of its scan, may be touched then).
@@ -100,6 +102,7 @@ private:
     void paletteStep(bool colourThePencil);
     void chooseColour(int cell);
     void leaveRegion(int region);
+    bool skipsRegion(int region) const;
     void colourRegion(int region);
     void openMenu();
     void menuStep();
