@@ -4,7 +4,6 @@
 #include "FormScegli.h"
 
 #include "KeyReceiver.h"
-#include "app/ScanOptions.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "scanning/ScanKeyFilter.h"
@@ -28,14 +27,7 @@ void FormScegli::createScan()
 
     // A helper's way back from scanning options that lock the child out.
     auto *reset = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
-    connect(reset, &QShortcut::activated, this, [this] {
-        resetScanningOptions();
-        if (Settings.InputMode == 0)
-            return;
-        m_scan->engine().scanStarted();
-        m_scan->engine().setAutomaticInterval();
-        m_scan->engine().setTimerEnabled(true);
-    });
+    connect(reset, &QShortcut::activated, &m_scan->engine(), &ScanEngine::resetOptions);
 }
 
 QTimer *FormScegli::Timer1() const { return &m_scan->engine().timer(); }

@@ -5,7 +5,6 @@
 #include "speech/Sounds.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
-#include "app/ScanOptions.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "scanning/ScanKeyFilter.h"
@@ -40,13 +39,9 @@ void FormColora::createScan()
 
 void FormColora::resetScanning()
 {
-    resetScanningOptions();
+    m_scan->engine().resetOptions();
     if (Settings.InputMode == 0)
         return;
-    ScanEngine &engine = m_scan->engine();
-    engine.scanStarted();
-    engine.setAutomaticInterval();
-    engine.setTimerEnabled(true);
     // The frame stays where it is, in its own look again.
     const int cell = m_scan->ScanPhase == ColouringScan::RegionPhase ? m_scan->SavedPaletteIndex : m_scan->ScanIndex;
     if (Shape1->isVisible() && cell >= 0 && size_t(cell) < LabelColori.size())

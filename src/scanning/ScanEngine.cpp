@@ -181,8 +181,7 @@ bool ScanEngine::keyReleased(int key, bool autoRepeat)
 // The switch counts: the handler of the receiver that holds the keys acts.
 void ScanEngine::act(int key)
 {
-    m_lastAction = now();
-    m_acted = true;
+    noteAction();
     if (m_focus == Receiver::Manual)
         PictureScansioneManuale_KeyUp(key);
     else if (m_focus == Receiver::Automatic && style() == 1 && key == KeySpace)
@@ -213,10 +212,7 @@ void ScanEngine::dwellElapsed()
 {
     if (style() != 1 || m_focus != Receiver::Automatic || m_screen.ticksPaused())
         return;
-    m_lastAction = now();
-    m_acted = true;
-    afterChoice();
-    skippingFailure([this] { m_screen.automaticChoice(); });
+    chooseNow();
 }
 
 void ScanEngine::inverseRelease(bool accepted)
@@ -227,10 +223,31 @@ void ScanEngine::inverseRelease(bool accepted)
     m_timer.stop();
     if (!accepted || m_focus != Receiver::Automatic)
         return;
-    m_lastAction = now();
-    m_acted = true;
+    chooseNow();
+}
+
+// The dwell ran out or the inverse switch was let go: the lit item is chosen.
+void ScanEngine::chooseNow()
+{
+    noteAction();
     afterChoice();
     skippingFailure([this] { m_screen.automaticChoice(); });
+}
+
+void ScanEngine::noteAction()
+{
+    m_lastAction = now();
+    m_acted = true;
+}
+
+void ScanEngine::resetOptions()
+{
+    resetScanningOptions();
+    if (Settings.InputMode == 0)
+        return;
+    scanStarted();
+    setAutomaticInterval();
+    setTimerEnabled(true);
 }
 
 void ScanEngine::afterChoice()

@@ -89,6 +89,8 @@ public:
     // Act on press with AcceptTime: the switch has now been held long enough.
     QTimer &holdTimer() { return m_hold; }
     void holdElapsed();
+    // Ctrl+Shift+R: every scanning option to its default, the scan going on with them.
+    void resetOptions();
     // IgnoreRepeat as it acts now: below half the automatic step time.
     static int ignoreRepeatMs();
 
@@ -105,6 +107,8 @@ private:
     void act(int key);
     void stepAndWait();
     void inverseRelease(bool accepted);
+    void chooseNow();
+    void noteAction();
     void afterChoice();
     void wake();
     int nextStepMs() const;
