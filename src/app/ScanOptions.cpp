@@ -1,5 +1,7 @@
 #include "ScanOptions.h"
 
+#include "SwitchNames.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,58 @@ ScanOptionsRecord ScanOptions;
 
 namespace {
 
+// The highlight width: 0 (each highlight as it always was) or 2 to 40 pixels.
+std::optional<int> parseWidth(const QByteArray &text);
+
 constexpr std::array Keys{
+    ScanOptionKey{"OneSwitchStyle", &ScanOptionsRecord::OneSwitchStyle, 0, 2, 0,
+                  "Un sensore, scansione automatica: 0 l'evidenziazione si muove da sola e il "
+                  "sensore sceglie; 1 ogni pressione avanza e una pausa di DwellChoose sceglie; "
+                  "2 tenendo premuto si avanza, lasciando si sceglie"},
+    ScanOptionKey{"DwellChoose", &ScanOptionsRecord::DwellChoose, 1000, 10000, 3000,
+                  "Modo 1: millisecondi senza pressioni dopo i quali si sceglie (1000-10000)"},
+    ScanOptionKey{"FirstItemExtra", &ScanOptionsRecord::FirstItemExtra, 0, 10000, 0,
+                  "Millisecondi in più sul primo elemento di ogni scansione e dopo ogni scelta "
+                  "(0-10000)"},
+    ScanOptionKey{"StartOnPress", &ScanOptionsRecord::StartOnPress, 0, 1, 0,
+                  "1: la scansione automatica parte solo alla prima pressione (all'apertura, "
+                  "dopo una scelta, dopo una pausa); 0: parte da sola"},
+    ScanOptionKey{"LoopsBeforePause", &ScanOptionsRecord::LoopsBeforePause, 0, 10, 0,
+                  "Giri completi senza scelta dopo i quali la scansione automatica si ferma sul "
+                  "primo elemento finché non si preme; 0 mai (0-10)"},
+    ScanOptionKey{"AcceptTime", &ScanOptionsRecord::AcceptTime, 0, 2000, 0,
+                  "Millisecondi per cui il sensore va tenuto premuto perché la pressione conti "
+                  "(0-2000)"},
+    ScanOptionKey{"IgnoreRepeat", &ScanOptionsRecord::IgnoreRepeat, 0, 3000, 0,
+                  "Millisecondi dopo un'azione in cui le pressioni si ignorano, sempre meno di "
+                  "metà del passo automatico (0-3000)"},
+    ScanOptionKey{"ActOnPress", &ScanOptionsRecord::ActOnPress, 0, 1, 0,
+                  "1: si agisce quando il sensore si preme; 0: quando si rilascia"},
+    ScanOptionKey{"Switch1", &ScanOptionsRecord::Switch1, 0, 0, Qt::Key_Space,
+                  "Sensore che avanza (o l'unico sensore): un tasto (Space, Return, 1, F7, "
+                  "Left...) oppure MouseLeft o MouseRight",
+                  switchFromName, switchName},
+    ScanOptionKey{"Switch2", &ScanOptionsRecord::Switch2, 0, 0, Qt::Key_Return,
+                  "Sensore che sceglie nella scansione manuale, come Switch1", switchFromName,
+                  switchName},
+    ScanOptionKey{"HighlightWidth", &ScanOptionsRecord::HighlightWidth, 0, 40, 0,
+                  "Spessore dell'evidenziazione in pixel su uno schermo di 1080 righe (2-40); "
+                  "0 come sempre",
+                  parseWidth},
+    ScanOptionKey{"HighlightStyle", &ScanOptionsRecord::HighlightStyle, 0, 2, 0,
+                  "0 evidenziazione semplice; 1 col bordo nero e bianco, visibile su ogni "
+                  "colore; 2 come 1 e l'elemento evidenziato si ingrandisce"},
+    ScanOptionKey{"SpeakOnHighlight", &ScanOptionsRecord::SpeakOnHighlight, 0, 2, 0,
+                  "0 niente; 1 si dice il colore evidenziato; 2 anche i comandi e i controlli"},
+    ScanOptionKey{"WaitForSpeech", &ScanOptionsRecord::WaitForSpeech, 0, 1, 1,
+                  "1: la scansione automatica aspetta la fine della parola prima di avanzare"},
+    ScanOptionKey{"SkipSameColour", &ScanOptionsRecord::SkipSameColour, 0, 1, 0,
+                  "1: la scansione delle zone salta quelle già del colore scelto"},
+    ScanOptionKey{"ProtectExit", &ScanOptionsRecord::ProtectExit, 0, 2, 0,
+                  "0 niente; 1 uscita e ritorno ai disegni vanno tenuti premuti 2 secondi; 2 "
+                  "non sono nella scansione (il mouse li raggiunge)"},
+    ScanOptionKey{"SettingsInScan", &ScanOptionsRecord::SettingsInScan, 0, 1, 0,
+                  "1: il menu ha un quinto elemento che apre le impostazioni con la scansione"},
     ScanOptionKey{"SaveOnLeave", &ScanOptionsRecord::SaveOnLeave, 0, 1, 0,
                   "1: uscendo da un disegno colorato (verso la scelta dei disegni o chiudendo il "
                   "programma) lo si salva come immagine nella cartella Immagini/Tingolo; 0: no"},
@@ -39,6 +92,16 @@ std::optional<int> parseValue(const QByteArray &text, const ScanOptionKey &key)
     return v;
 }
 
+std::optional<int> parseWidth(const QByteArray &text)
+{
+    const QByteArray t = text.trimmed();
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok || t.size() > 2 || !(t[0] >= '0' && t[0] <= '9') || v == 1 || v > 40)
+        return std::nullopt;
+    return v;
+}
+
 void applyLine(QByteArray line, ScanOptionsRecord &options)
 {
     if (line.endsWith('\r'))
@@ -52,7 +115,8 @@ void applyLine(QByteArray line, ScanOptionsRecord &options)
     const QByteArray name = t.left(equals).trimmed();
     for (const ScanOptionKey &key : Keys) {
         if (name == key.name) {
-            if (const auto v = parseValue(t.mid(equals + 1), key))
+            const QByteArray value = t.mid(equals + 1);
+            if (const auto v = key.parse ? key.parse(value.trimmed()) : parseValue(value, key))
                 options.*key.field = *v;
             return;
         }
@@ -115,9 +179,17 @@ QByteArray scanOptionsFileBytes(const ScanOptionsRecord &options)
     QByteArray out;
     for (const ScanOptionKey &key : Keys) {
         out += QByteArray("# ") + key.comment + '\n';
-        out += QByteArray(key.name) + '=' + QByteArray::number(options.*key.field) + '\n';
+        const int v = options.*key.field;
+        out += QByteArray(key.name) + '=' + (key.format ? key.format(v) : QByteArray::number(v)) + '\n';
     }
     return out;
+}
+
+void resetScanningOptions()
+{
+    const int saveOnLeave = ScanOptions.SaveOnLeave;
+    ScanOptions = defaults();
+    ScanOptions.SaveOnLeave = saveOnLeave;
 }
 
 void CaricaOpzioniScansione()

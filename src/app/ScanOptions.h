@@ -8,11 +8,32 @@
 
 #include <QByteArray>
 #include <QString>
+#include <Qt>
 
+#include <optional>
 #include <span>
 
+// Every field as its key in the file; the defaults below are the program's behaviour without
+// the file. The table in ScanOptions.cpp gives the values each key allows.
 struct ScanOptionsRecord {
-    int SaveOnLeave = 0; // 1: leaving a coloured drawing saves it as a picture
+    int OneSwitchStyle = 0;   // one switch, automatic method: 0 timed, 1 step and wait, 2 inverse
+    int DwellChoose = 3000;   // step and wait: ms without a press that choose
+    int FirstItemExtra = 0;   // ms added on a scan's first item and after a choice
+    int StartOnPress = 0;     // 1: an automatic scan waits for a first press to start
+    int LoopsBeforePause = 0; // loops without a choice before an automatic scan rests; 0 never
+    int AcceptTime = 0;       // ms a switch must be held for its press to count
+    int IgnoreRepeat = 0;     // ms after an action in which presses are ignored
+    int ActOnPress = 0;       // 1: act when the switch goes down
+    int Switch1 = Qt::Key_Space;  // step switch, as SwitchNames.h codes it
+    int Switch2 = Qt::Key_Return; // choose switch
+    int HighlightWidth = 0;   // px at 1080 lines; 0 keeps each highlight's own width
+    int HighlightStyle = 0;   // 0 plain, 1 ringed black and white, 2 ringed and grown
+    int SpeakOnHighlight = 0; // 0 off, 1 colours, 2 colours and commands
+    int WaitForSpeech = 1;    // 1: an automatic step waits for the word
+    int SkipSameColour = 0;   // 1: regions already in the chosen colour are skipped
+    int ProtectExit = 0;      // 0 off, 1 hold 2 s on exit commands, 2 left out of the scan
+    int SettingsInScan = 0;   // 1: a fifth menu item opens the settings by scanning
+    int SaveOnLeave = 0;      // 1: leaving a coloured drawing saves it as a picture
 };
 
 extern ScanOptionsRecord ScanOptions;
@@ -26,6 +47,9 @@ struct ScanOptionKey {
     int maximum;
     int defaultValue;
     const char *comment; // UTF-8
+    // A key whose value is not a plain number (a switch name) reads and writes through these.
+    std::optional<int> (*parse)(const QByteArray &) = nullptr;
+    QByteArray (*format)(int) = nullptr;
 };
 
 // Every key in the order the file is written.
@@ -36,6 +60,10 @@ QString scanOptionsFilePath(); // .../Tingolo/scansione.ini
 // The record a file's bytes describe; anything the bytes do not give well is a default.
 ScanOptionsRecord parseScanOptions(const QByteArray &bytes);
 QByteArray scanOptionsFileBytes(const ScanOptionsRecord &options);
+
+// A helper's way back (Ctrl+Shift+R): every scanning option to its default; the picture
+// saving is no scanning option and stays.
+void resetScanningOptions();
 
 void CaricaOpzioniScansione(); // a missing or unreadable file means all defaults
 SaveResult SalvaOpzioniScansione();

@@ -102,6 +102,7 @@ private:
     int viewIndex(QObject *object) const;
     double cellBackColour() const override { return CellBackColor; }
     void focusReceiver(Receiver r) override;
+    void showResting(bool on) override;
 
     std::unique_ptr<clsResize> m_resize;
     std::array<PictureBox *, CellCount> m_picture1{};

@@ -5,9 +5,11 @@
 
 #include "widgets/KeyReceiver.h"
 #include "app/Settings.h"
+#include "drawing/DrawingProtocol.h"
 #include "scanning/ScanKeyFilter.h"
 
 #include <QApplication>
+#include <QShortcut>
 #include <QTimer>
 
 void FormScegli::createScan()
@@ -22,6 +24,10 @@ void FormScegli::createScan()
             return w && w->window() == this;
         },
         this));
+
+    // A helper's way back from scanning options that lock the child out.
+    auto *reset = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
+    connect(reset, &QShortcut::activated, &m_scan->engine(), &ScanEngine::resetOptions);
 }
 
 QTimer *FormScegli::Timer1() const { return &m_scan->engine().timer(); }
@@ -35,6 +41,21 @@ void FormScegli::startScan()
     m_scan->engine().setTimerEnabled(true);
     m_scan->start();
     m_scan->engine().setAutomaticInterval();
+}
+
+// A resting scan keeps its cell lit, faded halfway to the cells' own colour.
+void FormScegli::showResting(bool on)
+{
+    if (ScanIndex < 0 || ScanIndex >= ChooserCells::CellCount)
+        return;
+    if (!on) {
+        paintCell(ScanIndex, Settings.ScanColor);
+        return;
+    }
+    const QColor lit = colourFromNumber(Settings.ScanColor);
+    const QColor back = colourFromNumber(CellBackColor);
+    const int r = (lit.red() + back.red()) / 2, g = (lit.green() + back.green()) / 2, b = (lit.blue() + back.blue()) / 2;
+    paintCell(ScanIndex, r + g * 256.0 + b * 65536.0); // colour numbers hold red in the low byte
 }
 
 void FormScegli::Form_Deactivate() { m_scan->engine().setTimerEnabled(false); }

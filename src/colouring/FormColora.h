@@ -153,6 +153,7 @@ private:
     QLabel *newCell();
     // The grey edge of a colour cell, or inside the highlight's border on Shape1.
     void paintSwatchEdge(QWidget *w);
+    int m_highlightInset = 0; // the scanning frame's thickness, set where it is placed
     void comandoMenu(int index);
     void ImpostaAnteprimaSchema(); // the colours panel's sample of the scheme
     void salvaPaginaPdf();
@@ -171,6 +172,7 @@ private:
     void showRegionHighlight(int region, const QString &colour, bool whole) override;
     void clearRegionHighlight(int region, bool whole) override;
     void colourRegion(int region, const QString &colour) override;
+    QString regionColour(int region) const override { return RegionColors.value(region); }
     void openMenu() override;
     void closeMenu() override;
     void lightMenuButton(int button, bool lit) override;
@@ -182,6 +184,9 @@ private:
     void nameColour(int cell) override;
     bool ticksPaused() const override { return PannelloFermaScansione(); }
     void focusReceiver(Receiver r) override;
+    void showResting(bool on) override;
+    // Ctrl+Shift+R: every scanning option back to its default, the scan going on.
+    void resetScanning();
     bool keysTakenByOthers() const override { return PannelloAperto(); }
     void keyForOthers(int key) override { TastoNelPannello(key); }
 

@@ -8,7 +8,9 @@
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
+#include "drawing/WidgetColour.h"
 #include "platform/clsResize.h"
+#include "scanning/HighlightLook.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -39,7 +41,7 @@ void FormColora::paintSwatchEdge(QWidget *w)
     const int p = clampedBarPosition(Settings.PaletteBarPosition);
     const double scale = FrameTavolozza->width() * double(TwipsPerPixel) / LayoutRectangles[2 * p + 1].width;
     const int e = swatchEdge(scale);
-    const int inset = w == Shape1 ? highlightBorder(w->width()) : 0;
+    const int inset = w == Shape1 ? m_highlightInset : 0;
     const QRect outer = w->rect().adjusted(inset, inset, -inset, -inset);
     QPainter painter(w);
     painter.setClipRegion(QRegion(outer).subtracted(QRegion(outer.adjusted(e, e, -e, -e))));
@@ -96,10 +98,51 @@ void FormColora::SistemaShape()
 
 void FormColora::showFrame(int cell)
 {
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: %1px solid %2; background: transparent; }")
-                              .arg(highlightBorder(LabelColori[cell]->width()))
-                              .arg(colourFromNumber(Settings.ScanColor).name()));
-    Shape1->setGeometry(LabelColori[cell]->geometry());
+    const QRect cellRect = LabelColori[cell]->geometry();
+    const HighlightLook look = highlightLook(highlightBorder(cellRect.width()), height(),
+                                             std::min(cellRect.width(), cellRect.height()));
+    const QString scan = colourFromNumber(Settings.ScanColor).name();
+    QRect frame = cellRect;
+    QString inside = QStringLiteral("transparent");
+    if (look.grow > 1) {
+        // The swatch grows: the frame covers its neighbours' edges, filled with its colour.
+        const int dx = int(cellRect.width() * (look.grow - 1) / 2);
+        const int dy = int(cellRect.height() * (look.grow - 1) / 2);
+        frame = cellRect.adjusted(-dx, -dy, dx, dy);
+        if (cell < Settings.ColorCount)
+            inside = colourFromNumber(backColour(LabelColori[cell])).name();
+    }
+    if (look.ring == 0) {
+        Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: %1px solid %2; background: %3; }")
+                                  .arg(look.band)
+                                  .arg(scan, inside));
+    } else {
+        // Black outside, the scan colour, white inside: seen on any swatch.
+        Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: %1px solid black; background: %2; }"
+                                             "QFrame#Shape1Band { border: %3px solid %4; background: transparent; }"
+                                             "QFrame#Shape1Inner { border: %1px solid white; background: transparent; }")
+                                  .arg(look.ring)
+                                  .arg(inside)
+                                  .arg(look.band)
+                                  .arg(scan));
+    }
+    auto ringFrame = [this](const char *name) {
+        auto *f = Shape1->findChild<QFrame *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        if (!f) {
+            f = new QFrame(Shape1);
+            f->setObjectName(QLatin1String(name));
+            f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        return f;
+    };
+    QFrame *band = ringFrame("Shape1Band");
+    QFrame *inner = ringFrame("Shape1Inner");
+    Shape1->setGeometry(frame);
+    band->setGeometry(QRect(QPoint(0, 0), frame.size()).adjusted(look.ring, look.ring, -look.ring, -look.ring));
+    inner->setGeometry(band->geometry().adjusted(look.band, look.band, -look.band, -look.band));
+    band->setVisible(look.ring > 0);
+    inner->setVisible(look.ring > 0);
+    m_highlightInset = look.band + 2 * look.ring; // the swatch's grey edge goes just inside it
     Shape1->raise();
     Shape1->show();
 }

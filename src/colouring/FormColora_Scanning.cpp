@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 
 void FormColora::createScan()
@@ -29,6 +31,21 @@ void FormColora::createScan()
             return w && w->window() == this;
         },
         &m_scan->engine()));
+
+    // A helper's way back from scanning options that lock the child out.
+    auto *reset = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
+    connect(reset, &QShortcut::activated, this, &FormColora::resetScanning);
+}
+
+void FormColora::resetScanning()
+{
+    m_scan->engine().resetOptions();
+    if (Settings.InputMode == 0)
+        return;
+    // The frame stays where it is, in its own look again.
+    const int cell = m_scan->ScanPhase == ColouringScan::RegionPhase ? m_scan->SavedPaletteIndex : m_scan->ScanIndex;
+    if (Shape1->isVisible() && cell >= 0 && size_t(cell) < LabelColori.size())
+        showFrame(cell);
 }
 
 void FormColora::ImpostaInput()
@@ -98,6 +115,18 @@ void FormColora::exitProgram() { EsciDalProgramma(); }
 void FormColora::stepSound() { SuonoBip(); }
 void FormColora::colouredSound() { SuonoColora(); }
 void FormColora::nameColour(int cell) { nameChosenColour(cell); } // spoken or recorded, as the settings say
+
+// A resting scan keeps its frame, faded, so the child sees where it will start again.
+void FormColora::showResting(bool on)
+{
+    if (!on) {
+        Shape1->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *faded = new QGraphicsOpacityEffect(Shape1);
+    faded->setOpacity(0.35);
+    Shape1->setGraphicsEffect(faded);
+}
 
 void FormColora::focusReceiver(Receiver r)
 {

@@ -18,6 +18,9 @@ void ChooserScan::start()
                                                  : Receiver::None);
     if (Settings.InputMode == 1)
         m_cells.paintCell(0, Settings.ScanColor);
+    m_engine.scanStarted();
+    if (m_engine.waitingForPress())
+        m_cells.paintCell(0, Settings.ScanColor); // it waits on the first cell, lit
 }
 
 void ChooserScan::step()

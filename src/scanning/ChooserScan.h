@@ -18,6 +18,8 @@ public:
     virtual void chooseCell(int cell) = 0;
     // The keys now go to this receiver.
     virtual void focusReceiver(Receiver) {}
+    // The automatic scan rests: its highlight stays, dimmed.
+    virtual void showResting(bool) {}
 };
 
 class ChooserScan : public ScanScreen {
@@ -36,6 +38,8 @@ public:
     void manualEnter() override { choose(); }
     void automaticChoice() override { choose(); }
     void receiverFocused(Receiver r) override { m_cells.focusReceiver(r); }
+    bool onFirstItem() const override { return m_scanIndex == 0; }
+    void showResting(bool on) override { m_cells.showResting(on); }
 
 private:
     void step();

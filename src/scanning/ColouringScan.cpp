@@ -1,6 +1,9 @@
 #include "ColouringScan.h"
 
+#include "app/ScanOptions.h"
 #include "app/Settings.h"
+
+#include <algorithm>
 
 ColouringScan::ColouringScan(ColouringScreen &screen)
     : m_screen(screen)
@@ -18,6 +21,17 @@ void ColouringScan::start()
     m_engine.giveFocus(Settings.InputMode == 1   ? Receiver::Manual
                        : Settings.InputMode == 2 ? Receiver::Automatic
                                                  : Receiver::None);
+    m_engine.scanStarted();
+}
+
+bool ColouringScan::onFirstItem() const
+{
+    switch (ScanPhase) {
+    case PalettePhase: return ScanIndex == 0;
+    case RegionPhase: return ScanIndex == 1;
+    case MenuPhase: return MenuIndex == 0;
+    default: return false;
+    }
 }
 
 void ColouringScan::placeFrame()
@@ -126,11 +140,27 @@ void ColouringScan::Colorac()
 {
     m_screen.stepSound();
     leaveRegion(ScanIndex);
-    // On to the next one, after the last comes region 1.
-    ScanIndex = int16_t(ScanIndex + 1);
-    if (ScanIndex > m_screen.regionCount())
-        ScanIndex = 1;
-    m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
+    // On to the next one, after the last comes region 1; with SkipSameColour past the regions
+    // that already have the colour.
+    const int regions = m_screen.regionCount();
+    for (int tries = 0; tries < std::max(regions, 1); ++tries) {
+        ScanIndex = int16_t(ScanIndex + 1);
+        if (ScanIndex > regions || ScanIndex < 1)
+            ScanIndex = 1;
+        if (!skipsRegion(ScanIndex)) {
+            m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
+            return;
+        }
+    }
+    // Every region has the colour already: back to the chosen cell, where the frame still is.
+    ScanPhase = PalettePhase;
+    ScanIndex = SavedPaletteIndex;
+}
+
+bool ColouringScan::skipsRegion(int region) const
+{
+    return ScanOptions.SkipSameColour && !CurrentColorHex.isEmpty()
+        && m_screen.regionColour(region).compare(CurrentColorHex, Qt::CaseInsensitive) == 0;
 }
 
 void ColouringScan::leaveRegion(int region)

@@ -30,6 +30,8 @@ public:
     virtual void clearRegionHighlight(int region, bool whole) = 0;
     // Painted for good and recorded as the region's colour.
     virtual void colourRegion(int region, const QString &colour) = 0;
+    // The colour a region was last coloured with; empty for none.
+    virtual QString regionColour(int /*region*/) const { return {}; }
 
     // The menu panel and its commands. print returns false when the screen was closed
     // meanwhile (nothing of it, nor of its scan, may be touched then).
@@ -50,6 +52,8 @@ public:
     virtual bool keysTakenByOthers() const { return false; }
     virtual void keyForOthers(int /*key*/) {}
     virtual void focusReceiver(Receiver) {}
+    // The automatic scan rests: its highlight stays, dimmed.
+    virtual void showResting(bool) {}
 };
 
 class ColouringScan : public ScanScreen {
@@ -89,6 +93,8 @@ public:
     void receiverFocused(Receiver r) override { m_screen.focusReceiver(r); }
     bool keysTakenByOthers() const override { return m_screen.keysTakenByOthers(); }
     void keyForOthers(int key) override { m_screen.keyForOthers(key); }
+    bool onFirstItem() const override;
+    void showResting(bool on) override { m_screen.showResting(on); }
 
 private:
     void step(bool colourThePencil);
@@ -96,6 +102,7 @@ private:
     void paletteStep(bool colourThePencil);
     void chooseColour(int cell);
     void leaveRegion(int region);
+    bool skipsRegion(int region) const;
     void colourRegion(int region);
     void openMenu();
     void menuStep();

@@ -1,8 +1,33 @@
 #include "ScanEngine.h"
 
+#include "app/ScanOptions.h"
 #include "app/Settings.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+
+namespace {
+class SteadyClock : public ScanClock {
+public:
+    SteadyClock() { m_start.start(); }
+    qint64 nowMs() const override { return m_start.elapsed(); }
+
+private:
+    QElapsedTimer m_start;
+};
+
+// A tick must never take the screen down: an operation that fails is skipped and the
+// next one goes on.
+template <typename F>
+void skippingFailure(F &&operation)
+{
+    try {
+        operation();
+    } catch (...) {
+    }
+}
+} // namespace
 
 ScanEngine::ScanEngine(ScanScreen &screen, QObject *parent)
     : QObject(parent)
@@ -10,15 +35,34 @@ ScanEngine::ScanEngine(ScanScreen &screen, QObject *parent)
 {
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &ScanEngine::Timer1_Timer);
+    for (QTimer *t : {&m_dwell, &m_hold}) {
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_dwell, &QTimer::timeout, this, &ScanEngine::dwellElapsed);
+    connect(&m_hold, &QTimer::timeout, this, &ScanEngine::holdElapsed);
 }
+
+qint64 ScanEngine::now() const
+{
+    static const SteadyClock steady;
+    return (m_clock ? *m_clock : static_cast<const ScanClock &>(steady)).nowMs();
+}
+
+// The one-switch style; the styles other than the timed scan need the automatic method.
+int ScanEngine::style() const { return Settings.InputMode == 2 ? ScanOptions.OneSwitchStyle : 0; }
 
 void ScanEngine::setTimerEnabled(bool on)
 {
     // Enabling restarts the full interval, as a switch release must.
-    if (on)
+    if (on) {
+        if (m_intervalSet && ScanOptions.FirstItemExtra > 0)
+            m_timer.setInterval(nextStepMs());
         m_timer.start();
-    else
+    } else {
         m_timer.stop();
+        m_dwell.stop();
+    }
 }
 
 int ScanEngine::automaticIntervalMs(int scanSpeed)
@@ -30,8 +74,31 @@ int ScanEngine::automaticIntervalMs(int scanSpeed)
 
 void ScanEngine::setAutomaticInterval()
 {
+    if (Settings.InputMode == 2) {
+        m_intervalSet = true;
+        m_timer.setInterval(nextStepMs());
+    }
+}
+
+// The step time, with the extra time on a scan's first item and after a choice.
+int ScanEngine::nextStepMs() const
+{
+    const bool extra = m_afterChoice || m_screen.onFirstItem();
+    return automaticIntervalMs(Settings.ScanSpeed) + (extra ? ScanOptions.FirstItemExtra : 0);
+}
+
+void ScanEngine::applyNextStep()
+{
+    if (m_intervalSet && ScanOptions.FirstItemExtra > 0 && m_timer.interval() != nextStepMs())
+        m_timer.setInterval(nextStepMs()); // restarts the running timer from now
+}
+
+int ScanEngine::ignoreRepeatMs()
+{
+    // A wanted press one step later must never be lost.
     if (Settings.InputMode == 2)
-        m_timer.setInterval(automaticIntervalMs(Settings.ScanSpeed));
+        return std::min(ScanOptions.IgnoreRepeat, automaticIntervalMs(Settings.ScanSpeed) / 2 - 1);
+    return ScanOptions.IgnoreRepeat;
 }
 
 void ScanEngine::giveFocus(Receiver r)
@@ -49,10 +116,33 @@ bool ScanEngine::keyPressed(int key, bool autoRepeat)
 {
     if (!takesKey(key))
         return false;
-    if (m_screen.keysTakenByOthers())
+    if (m_screen.keysTakenByOthers() || autoRepeat)
         return true;
-    if (!autoRepeat && m_focus == Receiver::Automatic)
+    Press &p = press(key);
+    p = {true, now(), m_acted && now() - m_lastAction < ignoreRepeatMs(), false};
+    if (p.ignored)
+        return true;
+    if (style() == 2) {
+        if (key == KeySpace && m_focus == Receiver::Automatic) {
+            // Inverse scanning: the highlight moves while the switch is held.
+            m_moving = true;
+            setTimerEnabled(true);
+        }
+        return true;
+    }
+    if (ScanOptions.ActOnPress) {
+        if (ScanOptions.AcceptTime <= 0) {
+            act(key);
+        } else {
+            m_holdKey = key;
+            m_hold.start(ScanOptions.AcceptTime);
+        }
+        return true;
+    }
+    if (m_focus == Receiver::Automatic && style() == 0) {
+        p.stoppedScan = key == KeySpace && Settings.InputMode == 2 && m_timer.isActive();
         PictureScansioneAutomatica_KeyDown(key);
+    }
     return true;
 }
 
@@ -62,13 +152,131 @@ bool ScanEngine::keyReleased(int key, bool autoRepeat)
         return false;
     if (autoRepeat)
         return true;
-    if (m_screen.keysTakenByOthers())
+    if (m_screen.keysTakenByOthers()) {
         m_screen.keyForOthers(key);
-    else if (m_focus == Receiver::Manual)
+        return true;
+    }
+    Press &p = press(key);
+    // A release without its press (the press went to another screen) acts as it always did.
+    const bool accepted = !p.ignored && (!p.down || now() - p.at >= ScanOptions.AcceptTime);
+    const bool stoppedScan = p.stoppedScan;
+    p = {};
+    if (m_holdKey == key) {
+        m_hold.stop();
+        m_holdKey = 0;
+    }
+    if (style() == 2 && key == KeySpace) {
+        inverseRelease(accepted);
+        return true;
+    }
+    if (ScanOptions.ActOnPress)
+        return true; // acted, or not, on the press
+    if (accepted)
+        act(key);
+    else if (stoppedScan)
+        setTimerEnabled(true); // too short a press: the scan goes on, nothing chosen
+    return true;
+}
+
+// The switch counts: the handler of the receiver that holds the keys acts.
+void ScanEngine::act(int key)
+{
+    noteAction();
+    if (m_focus == Receiver::Manual)
         PictureScansioneManuale_KeyUp(key);
+    else if (m_focus == Receiver::Automatic && style() == 1 && key == KeySpace)
+        stepAndWait();
     else if (m_focus == Receiver::Automatic)
         PictureScansioneAutomatica_KeyUp(key);
-    return true;
+}
+
+void ScanEngine::holdElapsed()
+{
+    const int key = m_holdKey;
+    m_holdKey = 0;
+    if (key && press(key).down && !m_screen.keysTakenByOthers())
+        act(key);
+}
+
+// Step and wait: each press steps; the item then lit is chosen when no press follows.
+void ScanEngine::stepAndWait()
+{
+    if (m_screen.ticksPaused())
+        return;
+    skippingFailure([this] { m_screen.tickStep(); });
+    m_afterChoice = false;
+    m_dwell.start(ScanOptions.DwellChoose + (m_screen.onFirstItem() ? ScanOptions.FirstItemExtra : 0));
+}
+
+void ScanEngine::dwellElapsed()
+{
+    if (style() != 1 || m_focus != Receiver::Automatic || m_screen.ticksPaused())
+        return;
+    chooseNow();
+}
+
+void ScanEngine::inverseRelease(bool accepted)
+{
+    if (!m_moving)
+        return;
+    m_moving = false;
+    m_timer.stop();
+    if (!accepted || m_focus != Receiver::Automatic)
+        return;
+    chooseNow();
+}
+
+// The dwell ran out or the inverse switch was let go: the lit item is chosen.
+void ScanEngine::chooseNow()
+{
+    noteAction();
+    afterChoice();
+    skippingFailure([this] { m_screen.automaticChoice(); });
+}
+
+void ScanEngine::noteAction()
+{
+    m_lastAction = now();
+    m_acted = true;
+}
+
+void ScanEngine::resetOptions()
+{
+    resetScanningOptions();
+    if (Settings.InputMode == 0)
+        return;
+    scanStarted();
+    setAutomaticInterval();
+    setTimerEnabled(true);
+}
+
+void ScanEngine::afterChoice()
+{
+    m_loops = 0;
+    m_afterChoice = true;
+}
+
+void ScanEngine::scanStarted()
+{
+    m_loops = 0;
+    m_afterChoice = false;
+    m_moving = false;
+    m_dwell.stop();
+    if (m_resting)
+        m_screen.showResting(false);
+    m_resting = false;
+    m_waiting = style() == 0 && Settings.InputMode == 2 && ScanOptions.StartOnPress;
+}
+
+// The first press after a wait or a rest only starts the scan again.
+void ScanEngine::wake()
+{
+    m_waiting = false;
+    if (m_resting)
+        m_screen.showResting(false);
+    m_resting = false;
+    m_loops = 0;
+    setTimerEnabled(true);
 }
 
 void ScanEngine::PictureScansioneManuale_KeyUp(int key)
@@ -91,19 +299,15 @@ void ScanEngine::PictureScansioneAutomatica_KeyUp(int key)
 {
     if (Settings.InputMode != 2 || key != KeySpace)
         return;
+    if (m_waiting) {
+        wake();
+        return;
+    }
+    afterChoice();
     setTimerEnabled(true);
     m_screen.automaticChoice();
-}
-
-// A tick must never take the screen down: an operation that fails is skipped and the
-// next one goes on.
-template <typename F>
-static void skippingFailure(F &&operation)
-{
-    try {
-        operation();
-    } catch (...) {
-    }
+    if (ScanOptions.StartOnPress && style() == 0)
+        m_waiting = true;
 }
 
 void ScanEngine::Timer1_Timer()
@@ -116,6 +320,18 @@ void ScanEngine::Timer1_Timer()
     }
     if (Settings.InputMode == 2) {
         skippingFailure([this] { giveFocus(Receiver::Automatic); });
+        if (m_waiting || style() == 1 || (style() == 2 && !m_moving))
+            return;
         skippingFailure([this] { m_screen.tickStep(); });
+        m_afterChoice = false;
+        if (ScanOptions.LoopsBeforePause > 0 && style() == 0 && m_screen.onFirstItem()
+            && ++m_loops >= ScanOptions.LoopsBeforePause) {
+            // Nobody chose for these loops: rest on the first item until a press.
+            m_waiting = true;
+            m_resting = true;
+            m_screen.showResting(true);
+            return;
+        }
+        applyNextStep();
     }
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
+
 enum class Receiver { None, Manual, Automatic };
 
 inline constexpr int KeySpace = 32;
@@ -27,12 +29,25 @@ public:
     // the scan ignores them and each release goes to keyForOthers.
     virtual bool keysTakenByOthers() const { return false; }
     virtual void keyForOthers(int /*key*/) {}
+    // The highlight is on the first item of the scan (it gets the first-item extra time and
+    // counts the loops).
+    virtual bool onFirstItem() const { return false; }
+    // The automatic scan rests after its loops: the highlight stays, dimmed, until a press.
+    virtual void showResting(bool) {}
+};
+
+// The time the engine measures presses and actions by; tests give a fake one.
+class ScanClock {
+public:
+    virtual ~ScanClock() = default;
+    virtual qint64 nowMs() const = 0;
 };
 
 class ScanEngine : public QObject {
     Q_OBJECT
 public:
     explicit ScanEngine(ScanScreen &screen, QObject *parent = nullptr);
+    void setClock(const ScanClock &clock) { m_clock = &clock; }
 
     // Timer1: 100 ms and disabled when the screen loads.
     QTimer &timer() { return m_timer; }
@@ -48,6 +63,8 @@ public:
 
     // Whether a key belongs to scanning now (space or enter in a scanning method).
     static bool takesKey(int key);
+    // A settings panel over the screen has the switches (mouse switches then click as usual).
+    bool switchesTakenByOthers() const { return m_screen.keysTakenByOthers(); }
     // Raw keys from the screen. Repeats of a held key are ignored: one action per press.
     // True when the key belongs to scanning (it must not reach other widgets).
     bool keyPressed(int key, bool autoRepeat);
@@ -59,8 +76,59 @@ public:
     void PictureScansioneAutomatica_KeyUp(int key);
     void Timer1_Timer();
 
+    // The scanning options (ScanOptions) on top of the handlers above; all of them at their
+    // defaults leave the handlers as they are.
+    // A screen starts or restarts its scan (StartOnPress waits for a first press).
+    void scanStarted();
+    // Automatic scan waiting for a first press (StartOnPress, or resting after its loops).
+    bool waitingForPress() const { return m_waiting; }
+    bool resting() const { return m_resting; }
+    // Step and wait: the time without a press that chooses (DwellChoose).
+    QTimer &dwellTimer() { return m_dwell; }
+    void dwellElapsed();
+    // Act on press with AcceptTime: the switch has now been held long enough.
+    QTimer &holdTimer() { return m_hold; }
+    void holdElapsed();
+    // Ctrl+Shift+R: every scanning option to its default, the scan going on with them.
+    void resetOptions();
+    // IgnoreRepeat as it acts now: below half the automatic step time.
+    static int ignoreRepeatMs();
+
 private:
+    struct Press {
+        bool down = false;
+        qint64 at = 0;
+        bool ignored = false;     // came within IgnoreRepeat of the last action
+        bool stoppedScan = false; // stopped the automatic scan until the release
+    };
+    Press &press(int key) { return m_presses[key == KeySpace ? 0 : 1]; }
+    qint64 now() const;
+    int style() const;
+    void act(int key);
+    void stepAndWait();
+    void inverseRelease(bool accepted);
+    void chooseNow();
+    void noteAction();
+    void afterChoice();
+    void wake();
+    int nextStepMs() const;
+    void applyNextStep();
+
     ScanScreen &m_screen;
     QTimer m_timer;
     Receiver m_focus = Receiver::None;
+
+    const ScanClock *m_clock = nullptr;
+    std::array<Press, 2> m_presses{};
+    qint64 m_lastAction = 0;
+    bool m_acted = false;         // m_lastAction holds an action
+    bool m_intervalSet = false;   // the automatic step time is on the timer
+    bool m_afterChoice = false;   // the next step gets the first-item extra
+    bool m_waiting = false;
+    bool m_resting = false;
+    bool m_moving = false;        // inverse scanning: the switch is held
+    int m_loops = 0;
+    int m_holdKey = 0;
+    QTimer m_dwell;
+    QTimer m_hold;
 };

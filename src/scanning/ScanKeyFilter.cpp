@@ -2,7 +2,11 @@
 
 #include "ScanEngine.h"
 
+#include "app/ScanOptions.h"
+#include "app/SwitchNames.h"
+
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 // X11 sends a repeat's press right behind its release; a real press after a release is
@@ -24,12 +28,38 @@ ScanKeyFilter::ScanKeyFilter(ScanEngine &engine, std::function<bool(QObject *)> 
 
 int ScanKeyFilter::scanKeyCode(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_Space: return KeySpace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyEnter;
-    default: return 0;
-    }
+    // The step switch first, should both name the same key.
+    if (qtKey == ScanOptions.Switch1)
+        return KeySpace;
+    if (qtKey == ScanOptions.Switch2 || (qtKey == Qt::Key_Enter && ScanOptions.Switch2 == Qt::Key_Return))
+        return KeyEnter; // the keypad's enter with the main one
+    return 0;
+}
+
+int ScanKeyFilter::mouseSwitchCode(Qt::MouseButton button)
+{
+    const int code = button == Qt::LeftButton ? SwitchMouseLeft : button == Qt::RightButton ? SwitchMouseRight : 0;
+    if (code == 0)
+        return 0;
+    return code == ScanOptions.Switch1 ? KeySpace : code == ScanOptions.Switch2 ? KeyEnter : 0;
+}
+
+// A mouse button that is a switch: press and release as for a key, and never a click.
+bool ScanKeyFilter::mouseSwitch(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const int code = mouseSwitchCode(static_cast<QMouseEvent *>(event)->button());
+    if (code == 0 || !ScanEngine::takesKey(code) || !m_ownsKey(watched) || m_engine.switchesTakenByOthers())
+        return false;
+    releaseNow();
+    if (type == QEvent::MouseButtonPress)
+        m_engine.keyPressed(code, false);
+    else if (type == QEvent::MouseButtonRelease)
+        m_engine.keyReleased(code, false);
+    event->accept();
+    return true; // the double click's own event: its press came before
 }
 
 void ScanKeyFilter::releaseNow()
@@ -43,6 +73,8 @@ void ScanKeyFilter::releaseNow()
 
 bool ScanKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (mouseSwitch(watched, event))
+        return true;
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);

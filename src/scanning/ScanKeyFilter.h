@@ -1,5 +1,6 @@
 #pragma once
-// Takes space and enter for a screen's scanning wherever the focus is on that screen, so a
+// Takes the switch keys (space and enter unless the scanning options name others) and the
+// mouse buttons named as switches for a screen's scanning wherever the focus is on that screen, so a
 // click on a drawing or a button never takes the switch keys away.
 //
 // A held key repeats as release-press pairs under X11, and the toolkit does not always mark
@@ -20,8 +21,11 @@ public:
     // (the receiver is one of its widgets, not a dialog or another screen in front).
     ScanKeyFilter(ScanEngine &engine, std::function<bool(QObject *receiver)> ownsKey, QObject *parent = nullptr);
 
-    // Qt key code to the key codes of the scanning handlers (32 space, 13 enter), else 0.
+    // Qt key code to the key codes of the scanning handlers, else 0: the step switch
+    // (Switch1, space by default) gives 32, the choose switch (Switch2, enter) 13.
     static int scanKeyCode(int qtKey);
+    // The same for a mouse button assigned as a switch.
+    static int mouseSwitchCode(Qt::MouseButton button);
 
     // How long a released key must stay up before its release acts. Tests that send whole
     // key clicks set 0: the release then acts at once.
@@ -33,6 +37,7 @@ protected:
 
 private:
     void releaseNow();
+    bool mouseSwitch(QObject *watched, QEvent *event);
 
     ScanEngine &m_engine;
     std::function<bool(QObject *)> m_ownsKey;

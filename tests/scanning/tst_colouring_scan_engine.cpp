@@ -1,6 +1,7 @@
 // The colouring scan without the screen: every step, choice and command of the palette,
 // region and menu phases, tick by tick and key by key, through ColouringScreen alone.
 #include "scanning/ColouringScan.h"
+#include "app/ScanOptions.h"
 #include "app/Settings.h"
 
 #include <QTest>
@@ -16,6 +17,7 @@ struct FakeColouring : ColouringScreen {
     bool paused = false;
     bool panel = false;
     QStringList trace;
+    QMap<int, QString> coloured; // region to its recorded colour
 
     int paletteCellCount() const override { return int(cells.size()); }
     QString cellColour(int cell) const override { return cells.value(cell); }
@@ -30,7 +32,12 @@ struct FakeColouring : ColouringScreen {
     {
         trace << QStringLiteral("unlight %1%2").arg(region).arg(whole ? ".i" : ".c");
     }
-    void colourRegion(int region, const QString &colour) override { trace << QStringLiteral("colour %1 %2").arg(region).arg(colour); }
+    void colourRegion(int region, const QString &colour) override
+    {
+        trace << QStringLiteral("colour %1 %2").arg(region).arg(colour);
+        coloured[region] = colour;
+    }
+    QString regionColour(int region) const override { return coloured.value(region); }
     void openMenu() override { trace << "menu"; }
     void closeMenu() override { trace << "menu closed"; }
     void lightMenuButton(int button, bool lit) override { trace << QStringLiteral("%1 %2").arg(lit ? "button" : "dark").arg(button); }
@@ -168,6 +175,40 @@ private slots:
             << 2 << false << ">>>*>" << "pencil A,bip,frame 1,pencil B,bip,frame 2,pencil C,bip,frame 3,menu,button 0,dark 1,dark 2,dark 3,dark 0,button 1"
             << "phase 3 index 0 menu 1 colour C";
     }
+    // SkipSameColour: the region scan passes the regions that have the chosen colour; when
+    // all have it, the scan goes back to the chosen cell after the step's beep.
+    void skippingRegionsOfTheChosenColour_data()
+    {
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<QString>("colouredA"); // regions coloured A beforehand
+        QTest::addColumn<QString>("trace");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("region 2 has it: passed")
+            << 1 << "2" << "name 0,bip,unlight 3.c,light 1.c A,bip,unlight 1.c,light 3.c A,bip,unlight 3.c,light 1.c A"
+            << "phase 1 index 1 menu 0 colour A";
+        QTest::newRow("off: region 2 visited as ever")
+            << 0 << "2" << "name 0,bip,unlight 3.c,light 1.c A,bip,unlight 1.c,light 2.c A,bip,unlight 2.c,light 3.c A"
+            << "phase 1 index 3 menu 0 colour A";
+        QTest::newRow("every region has it: back to the palette")
+            << 1 << "1 2 3" << "name 0,bip,unlight 3.c,bip,frame 1,bip,frame 2" << "phase 0 index 2 menu 0 colour B";
+    }
+    void skippingRegionsOfTheChosenColour()
+    {
+        QFETCH(int, skip);
+        QFETCH(QString, colouredA);
+        QFETCH(QString, trace);
+        QFETCH(QString, after);
+        ScanOptions.SkipSameColour = skip;
+        screen.regions = 3;
+        for (const QString &r : colouredA.split(' '))
+            screen.coloured[r.toInt()] = QStringLiteral("a"); // as the drawing may spell it
+        auto scan = started(1);
+        play(*scan, 1, "*>>");
+        ScanOptions = {};
+        QCOMPARE(screen.trace.join(','), trace);
+        QCOMPARE(state(*scan), after);
+    }
+
     void theColouringCycle()
     {
         QFETCH(int, mode);

@@ -1,0 +1,14 @@
+#pragma once
+// How thick a scanning highlight is drawn and whether it is ringed, from the scanning options
+// (HighlightWidth, HighlightStyle); the screens draw it.
+
+struct HighlightLook {
+    int band = 0;      // the scan colour's thickness in pixels
+    int ring = 0;      // thickness of the black ring outside and the white one inside; 0 none
+    double grow = 1.0; // the lit item's scale
+};
+
+// ownWidth: the width that highlight has without the option; screenHeight: the screen's
+// lines now (the option counts pixels at 1080 lines); itemSide: the lit item's shorter side,
+// of which a wide highlight takes at most a quarter each side, so the item stays seen.
+HighlightLook highlightLook(int ownWidth, int screenHeight, int itemSide);
