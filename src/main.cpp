@@ -1,5 +1,5 @@
 // The program: start-up, then the window system drives everything.
-#include "Pictures.h"
+#include "assets/Pictures.h"
 #include "app/Catalogue.h"
 #include "app/DisplayCheck.h"
 #include "app/Main.h"

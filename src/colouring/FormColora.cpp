@@ -1,7 +1,7 @@
 #include "FormColora.h"
 
 #include "PaletteGeometry.h"
-#include "Pictures.h"
+#include "assets/Pictures.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/Attendi.h"

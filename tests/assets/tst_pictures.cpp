@@ -1,5 +1,5 @@
 // Every picture the screens use is in the resources and is a valid SVG of the expected shape.
-#include "Pictures.h"
+#include "assets/Pictures.h"
 #include "widgets/SvgImage.h"
 
 #include <QDir>
