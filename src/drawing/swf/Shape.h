@@ -58,7 +58,7 @@ struct LineStyle {
     uint8_t startCap = RoundCap, endCap = RoundCap, join = RoundJoin;
     bool noHScale = false, noVScale = false, pixelHinting = false, noClose = false;
     uint16_t miterLimit = 3 << 8; // 8.8 fixed
-    std::optional<FillStyle> fill;
+    std::optional<FillStyle> fill{}; // set: the stroke is filled with this style
     bool operator==(const LineStyle &) const = default;
 };
 
