@@ -57,6 +57,7 @@ touch "$work/before-start"
 cat >"$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
 set -u
+unset QT_QPA_PLATFORM # the tests run offscreen; this one wants the X server
 tingolo & pid=$!
 for _ in $(seq 1 60); do
   xwininfo -root -tree | grep -q '"Tingolo"' && break

@@ -67,7 +67,7 @@ private slots:
     void regionsLieWhereTheOriginalDrawingHasThem()
     {
         Drawing original;
-        QVERIFY(original.load(QStringLiteral(PROGRAM_DIR "/swf/albero.swf")));
+        QVERIFY(original.load(QStringLiteral(PROGRAM_DIR "/swf/28-albero.swf")));
         const QRectF stage = original.movie()->stage();
         const ImportResult found = findPictureRegions(QImage(importFixture(QStringLiteral("albero-scan.jpg"))), [] {
             ImportOptions o;
