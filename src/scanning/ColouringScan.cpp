@@ -190,12 +190,22 @@ void ColouringScan::openMenu()
     ScanPhase = MenuPhase;
 }
 
+// ProtectExit 2: the scan passes over the commands that leave the drawing (back to the
+// drawings, exit), so a child cannot end the session by a late press; the mouse still reaches
+// them.
+bool ColouringScan::menuButtonScanned(int button) const
+{
+    return ScanOptions.ProtectExit != 2 || (button != 1 && button != 3);
+}
+
 void ColouringScan::menuStep()
 {
     if (MenuIndex < 0 || MenuIndex >= ColouringScreen::MenuButtons)
         MenuIndex = 0;
     m_screen.lightMenuButton(MenuIndex, false);
-    MenuIndex = int16_t((MenuIndex + 1) % ColouringScreen::MenuButtons);
+    do
+        MenuIndex = int16_t((MenuIndex + 1) % ColouringScreen::MenuButtons);
+    while (!menuButtonScanned(MenuIndex));
     m_screen.lightMenuButton(MenuIndex, true);
 }
 
@@ -203,6 +213,8 @@ void ColouringScan::menuStep()
 // it was restarted on the release and keeps running, also while the page prints.
 void ColouringScan::menuCommand(bool manual)
 {
+    if (!menuButtonScanned(MenuIndex))
+        return;
     switch (MenuIndex) {
     case 0:
         // Stays in the menu, on the print button.

@@ -106,6 +106,7 @@ private:
     void colourRegion(int region);
     void openMenu();
     void menuStep();
+    bool menuButtonScanned(int button) const;
     void menuCommand(bool manual);
     bool isPaletteCell(int index) const;
     void dropScanPosition();

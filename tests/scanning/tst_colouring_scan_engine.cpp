@@ -223,6 +223,49 @@ private slots:
         QVERIFY(scan->engine().timerEnabled());
     }
 
+    // ProtectExit 2: the menu's scan passes over "back to the drawings" (1) and the exit (3).
+    void protectedCommandsLeftOutOfTheMenu_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("protect");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("trace");
+        QTest::addColumn<int>("menu");
+        QTest::newRow("manual, off: every button in turn")
+            << 1 << 0 << ">>>" << "dark 0,button 1,dark 1,button 2,dark 2,button 3" << 3;
+        QTest::newRow("manual, left out: print and back to colouring only")
+            << 1 << 2 << ">>>" << "dark 0,button 2,dark 2,button 0,dark 0,button 2" << 2;
+        QTest::newRow("automatic, left out") << 2 << 2 << ">>" << "dark 0,button 2,dark 2,button 0" << 0;
+        QTest::newRow("hold to act (1): every button still scanned") << 1 << 1 << ">" << "dark 0,button 1" << 1;
+    }
+    void protectedCommandsLeftOutOfTheMenu()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, protect);
+        QFETCH(QString, steps);
+        QFETCH(QString, trace);
+        QFETCH(int, menu);
+        ScanOptions.ProtectExit = protect;
+        auto scan = started(mode);
+        play(*scan, mode, ">>>*");
+        QCOMPARE(scan->ScanPhase, int16_t(ColouringScan::MenuPhase));
+        screen.trace.clear();
+        play(*scan, mode, steps);
+        QCOMPARE(screen.trace.join(','), trace);
+        QCOMPARE(int(scan->MenuIndex), menu);
+        // A position the scan cannot reach (left there by a panel, say) never runs its command.
+        if (protect == 2) {
+            for (const int button : {1, 3}) {
+                scan->MenuIndex = int16_t(button);
+                screen.trace.clear();
+                play(*scan, mode, "*");
+                QVERIFY2(!screen.trace.contains(QStringLiteral("exit")) && !screen.trace.contains(QStringLiteral("drawings")),
+                         qPrintable(screen.trace.join(',')));
+            }
+        }
+        ScanOptions = {};
+    }
+
     // The four commands of the menu and the timer around them.
     void menuCommands_data()
     {
