@@ -260,6 +260,8 @@ private slots:
         ScanKeyFilter::setReleaseSettleMs(40);
         FakeScreen screen;
         ScanEngine engine(screen);
+        Settings.ScanSpeed = 60; // a 15 s step: no tick of the real timer lands in this test
+        engine.setAutomaticInterval();
         engine.setTimerEnabled(true);
         engine.Timer1_Timer();
         screen.calls.clear();
