@@ -308,7 +308,6 @@ SaveResult SalvaImpostazioni()
 {
     if (auto r = CreaCartelleImpostazioni(); !r.ok)
         return r;
-    removeStrayCopies(SettingsFilePath);
     if (!dropLinkNotOurs(SettingsFilePath, loadedFromFile()))
         return {false, SettingsFilePath};
     return writeWholeFile(SettingsFilePath, settingsFileBytes(Settings));
@@ -318,6 +317,7 @@ SaveResult SalvaImpostazioni()
 // buffered, so a full disk shows only at the flush: it is checked before the replacement.
 SaveResult writeWholeFile(const QString &path, const QByteArray &bytes)
 {
+    removeStrayCopies(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {false, path + QStringLiteral(": ") + f.errorString()};

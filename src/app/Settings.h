@@ -49,7 +49,8 @@ void CaricaImpostazioni();
 SaveResult SalvaImpostazioni();
 // The maker's and the program's settings folders, made (with the maker's readme) when missing.
 SaveResult CreaCartelleImpostazioni();
-// Writes to a new file, then replaces: a failed save leaves the old file whole.
+// Writes to a new file, then replaces: a failed save leaves the old file whole. Copies a
+// killed save of the same file left behind ("name.XXXXXX") go first.
 SaveResult writeWholeFile(const QString &path, const QByteArray &bytes);
 SaveResult CreaCartella(const QString &path);
 bool EsisteCartella(const QString &path);

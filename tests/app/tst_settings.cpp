@@ -1,5 +1,6 @@
 // The settings record and its 73-line file: defaults, the exact bytes written, and every
 // kind of bad file falling back to the full defaults.
+#include "app/ScanOptions.h"
 #include "app/Settings.h"
 
 #include <QDir>
@@ -394,19 +395,27 @@ private slots:
         QCOMPARE(QDir(programSettingsFolder()).entryList(QDir::Files | QDir::Hidden).size(), oldFile ? 1 : 0);
     }
 
-    // Leftovers of a save that was killed go at the next save; look-alikes that are not ours stay.
+    // Leftovers of a save that was killed go at the next save, of either settings file;
+    // look-alikes that are not ours stay.
+    void strayCopiesOfASaveAreRemoved_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("settings") << "tingolo.ini";
+        QTest::newRow("scanning options") << "scansione.ini";
+    }
     void strayCopiesOfASaveAreRemoved()
     {
+        QFETCH(QString, file);
         QDir().mkpath(programSettingsFolder());
         const QDir dir(programSettingsFolder());
-        const QStringList stray{"tingolo.ini.aB3xYz", "tingolo.ini.Q9q9Q9"};
-        const QStringList kept{"tingolo.ini.bak", "tingolo.ini.toolong7", "altro.ini.aB3xYz"};
+        const QStringList stray{file + ".aB3xYz", file + ".Q9q9Q9"};
+        const QStringList kept{file + ".bak", file + ".toolong7", "altro.ini.aB3xYz"};
         for (const QString &name : stray + kept)
             writeAll(dir.filePath(name), "half");
-        QVERIFY(QFile::link(dir.filePath("tingolo.ini.bak"), dir.filePath("tingolo.ini.L1nk00")));
+        QVERIFY(QFile::link(dir.filePath(file + ".bak"), dir.filePath(file + ".L1nk00")));
         ImpostazioniPredefinite();
-        QVERIFY(SalvaImpostazioni().ok);
-        QStringList expected = kept + QStringList{"tingolo.ini", "tingolo.ini.L1nk00"};
+        QVERIFY((file == QLatin1String("tingolo.ini") ? SalvaImpostazioni() : SalvaOpzioniScansione()).ok);
+        QStringList expected = kept + QStringList{file, file + ".L1nk00"};
         expected.sort();
         QCOMPARE(dir.entryList(QDir::Files | QDir::System, QDir::Name), expected);
     }
