@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 #include <string>
 
@@ -75,6 +77,12 @@ void BM_PotraceCommand(benchmark::State &state, const char *fixture, QSize size,
     const QString pnm = workDir->filePath(QLatin1String(name) + QStringLiteral(".pgm"));
     QImage(page(fixture, size, name)).convertToFormat(QImage::Format_Grayscale8).save(pnm, "PGM");
     const QString script = QStringLiteral("mkbitmap -f 4 -s 1 -t 0.45 -o - '%1' | potrace -s -o /dev/null -").arg(pnm);
+    const auto childrenCpuMs = [] {
+        rusage used{};
+        getrusage(RUSAGE_CHILDREN, &used);
+        return (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000.0 + (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000.0;
+    };
+    const double before = childrenCpuMs();
     for (auto _ : state) {
         QProcess p;
         p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
@@ -83,6 +91,8 @@ void BM_PotraceCommand(benchmark::State &state, const char *fixture, QSize size,
             return;
         }
     }
+    // The pipeline's own processor time, to set beside the import's CPU column on a busy machine.
+    state.counters["children_cpu_ms"] = (childrenCpuMs() - before) / double(state.iterations());
 }
 
 long peakResidentKb()

@@ -41,7 +41,7 @@ double lineWidth(const RegionMap &map)
     std::vector<uint8_t> ground(map.line.size());
     for (size_t i = 0; i < ground.size(); ++i)
         ground[i] = !map.line[i];
-    const std::vector<int32_t> depth = squaredDistanceTo(ground, map.width, map.height);
+    const std::vector<int32_t> depth = chamferDistanceTo(ground, map.width, map.height); // thirds of a pixel
     std::vector<int32_t> inLines;
     for (size_t i = 0; i < depth.size(); ++i)
         if (map.line[i])
@@ -50,7 +50,7 @@ double lineWidth(const RegionMap &map)
         return 0;
     auto at = inLines.begin() + std::ptrdiff_t(inLines.size() * 95 / 100);
     std::nth_element(inLines.begin(), at, inLines.end());
-    return 2 * std::sqrt(double(*at));
+    return 2 * double(*at) / 3;
 }
 
 } // namespace
@@ -61,6 +61,7 @@ swf::Bytes drawingFromRegions(const RegionMap &map)
     drawing.viewBox = QRectF(0, 0, map.width, map.height);
     const double scale = ImportedStageLongSide / std::max(1, std::max(map.width, map.height));
     drawing.size = QSizeF(std::max(1.0, map.width * scale), std::max(1.0, map.height * scale));
+    drawing.fillSides = FillSides::OnRight; // traced outlines: the compiler need not search
 
     std::vector<QRect> bounds;
     const QRect all = boundsOfRegions(map, bounds);

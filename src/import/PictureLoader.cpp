@@ -61,6 +61,9 @@ LoadedPicture loadSvg(const QString &path, const QByteArray &bytes, int maxLongS
 
 LoadedPicture loadPdf(const QString &path, int page, int maxLongSide)
 {
+    // Poppler's own complaints ("Incorrect password", damaged tables) would print beside our one
+    // sentence; the sentence says it all.
+    Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     if (!document)
         return failure(QStringLiteral("Il file %1 non è un PDF leggibile.").arg(quoted(path)));

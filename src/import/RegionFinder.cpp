@@ -73,7 +73,7 @@ std::vector<QPoint> interiorPoints(const RegionMap &map)
             edge[p] = map.line[p] || r == 0 || x == 0 || y == 0 || x == w - 1 || y == h - 1 || map.region[p - 1] != r ||
                       map.region[p + 1] != r || map.region[p - w] != r || map.region[p + w] != r;
         }
-    const std::vector<int32_t> distance = squaredDistanceTo(edge, w, h);
+    const std::vector<int32_t> distance = chamferDistanceTo(edge, w, h);
     std::vector<int32_t> best(map.count, -1);
     std::vector<QPoint> points(map.count);
     for (int p = 0; p < w * h; ++p) {
@@ -106,8 +106,8 @@ RegionMap findRegions(const LineMask &mask, const ImportOptions &options)
     const int radius = (std::max(0, options.closeGapsPx) + 1) / 2;
     int next = 1;
     if (radius > 0) {
-        const std::vector<int32_t> distance = squaredDistanceTo(line, w, h);
-        next = labelComponents(label, w, h, next, [&](int p) { return distance[p] > radius * radius; });
+        const std::vector<uint8_t> widened = withinDistanceOf(line, w, h, radius);
+        next = labelComponents(label, w, h, next, [&](int p) { return !widened[p]; });
         // 2. Each region grows back to the real lines; ground that the widening swallowed
         //    whole (a narrow strip between two lines) becomes a region of its own.
         grow(label, w, h, [&](int p) { return !line[p]; });

@@ -1,7 +1,9 @@
 #pragma once
 // Bitmap to smooth vector outlines with potrace: the marked pixels of a mask (or of the part
 // of it inside a rectangle) as one filled path, holes included (odd-even fill), in pixel
-// coordinates of the whole mask.
+// coordinates of the whole mask. The outlines never cross, and each has the shape on its right
+// as seen with y down (potrace turns outer outlines and holes opposite ways), so the drawing
+// compiler can take their fill sides as given.
 
 #include <QPainterPath>
 #include <QRect>

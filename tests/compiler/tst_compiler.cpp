@@ -243,6 +243,23 @@ private slots:
         QVERIFY(inside > 100);
     }
 
+    // Traced outlines come with their fill on their right; the compiler takes that as given
+    // instead of searching, and the fill still covers the area (a ring: outline and hole).
+    void fillSidesGivenAreKept()
+    {
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addPolygon(QPolygonF({{20, 20}, {180, 20}, {180, 140}, {20, 140}, {20, 20}}));
+        ring.addPolygon(QPolygonF({{60, 50}, {60, 110}, {140, 110}, {140, 50}, {60, 50}}));
+        const swf::Shape compiled = shapeFromPaths({SvgPaintedPath{ring, QColor(Qt::white), QPen(Qt::NoPen)}}, FillSides::OnRight);
+        for (const swf::ShapeRecord &record : compiled.records)
+            if (const auto *change = std::get_if<swf::StyleChange>(&record); change && change->fill1)
+                QCOMPARE(change->fill0.value_or(0), 0u);
+        for (qreal y = 5; y < 160; y += 10)
+            for (qreal x = 5; x < 200; x += 10)
+                QCOMPARE(winding(compiled, 1, QPointF(x, y)), ring.contains(QPointF(x, y)) ? 1 : 0);
+    }
+
     void completeDrawings_data()
     {
         QTest::addColumn<QString>("svg");

@@ -5,6 +5,7 @@
 #include "drawing/Drawing.h"
 #include "import/ImportedDrawing.h"
 #include "import/Importer.h"
+#include "import/Tracer.h"
 
 #include <QTest>
 
@@ -144,6 +145,48 @@ private slots:
         QVERIFY(darkChecked > 10000 && lightChecked > 100000);
         QVERIFY2(darkLost == 0, qPrintable(QStringLiteral("%1 of %2 dark pixels lost").arg(darkLost).arg(darkChecked)));
         QVERIFY2(lightDarkened == 0, qPrintable(QStringLiteral("%1 of %2 light pixels darkened").arg(lightDarkened).arg(lightChecked)));
+    }
+
+    // The drawing compiler takes traced outlines' fill sides as given: every outline must have
+    // its shape on its right (y down), outer outlines and holes alike, nested as in a picture
+    // (a ring round an island with a hole of its own).
+    void tracedOutlinesHaveTheirShapeOnTheRight()
+    {
+        const QRect area(0, 0, 120, 100);
+        const auto marked = [](int x, int y) {
+            const bool ring = QRect(10, 10, 100, 80).contains(x, y) && !QRect(25, 25, 70, 50).contains(x, y);
+            const bool island = QRect(40, 35, 40, 30).contains(x, y) && !QRect(52, 44, 16, 12).contains(x, y);
+            return ring || island;
+        };
+        const QPainterPath traced = traceOutlines(area, marked);
+        int outlines = 0;
+        for (int i = 0; i < traced.elementCount(); ++i) {
+            if (!traced.elementAt(i).isMoveTo())
+                continue;
+            int end = i + 1;
+            while (end < traced.elementCount() && !traced.elementAt(end).isMoveTo())
+                ++end;
+            QPainterPath outline;
+            outline.moveTo(traced.elementAt(i));
+            for (int k = i + 1; k < end; ++k) {
+                if (traced.elementAt(k).isCurveTo()) {
+                    outline.cubicTo(traced.elementAt(k), traced.elementAt(k + 1), traced.elementAt(k + 2));
+                    k += 2;
+                } else {
+                    outline.lineTo(traced.elementAt(k));
+                }
+            }
+            ++outlines;
+            for (int s = 0; s < 16; ++s) {
+                const qreal t = (s + 0.5) / 16;
+                const QPointF at = outline.pointAtPercent(t);
+                const QPointF d = outline.pointAtPercent(std::min(1.0, t + 0.001)) - outline.pointAtPercent(std::max(0.0, t - 0.001));
+                const QPointF right = QPointF(-d.y(), d.x()) * (0.25 / std::hypot(d.x(), d.y()));
+                QVERIFY2(traced.contains(at + right) && !traced.contains(at - right),
+                         qPrintable(QStringLiteral("outline %1 at %2,%3").arg(outlines).arg(at.x()).arg(at.y())));
+            }
+        }
+        QCOMPARE(outlines, 4);
     }
 };
 

@@ -156,6 +156,9 @@ private slots:
         QVERIFY(lying.open(QIODevice::ReadOnly));
         QTest::newRow("PNG chunk longer than the file") << "bugiarda.png" << lying.readAll().mid(1); // past the options byte
         QTest::newRow("not a PDF") << "rotto.pdf" << QByteArray("%PDF-1.4\n garbage");
+        QFile locked(importFixture(QStringLiteral("cifrato.pdf")));
+        QVERIFY(locked.open(QIODevice::ReadOnly));
+        QTest::newRow("PDF with a password") << "cifrato.pdf" << locked.readAll();
         QTest::newRow("broken SVG") << "rotto.svg" << QByteArray("<svg><rect");
         QTest::newRow("missing") << "manca.png" << QByteArray("-");
         QTest::newRow("folder") << "cartella" << QByteArray("/");

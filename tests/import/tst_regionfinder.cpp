@@ -2,6 +2,7 @@
 // crumbs given to their neighbours, reading order, the outside ground, nothing to colour.
 #include "ImportFixtures.h"
 
+#include "import/DistanceTransform.h"
 #include "import/Importer.h"
 #include "import/LineMask.h"
 #include "import/RegionFinder.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <set>
 
 class TestRegionFinder : public QObject {
@@ -116,6 +119,63 @@ private slots:
             const int y = 140 + gap / 2;
             QVERIFY(map.region[size_t(y) * map.width + 195] > 0);
             QVERIFY(!map.line[size_t(y) * map.width + 200]);
+        }
+    }
+
+    // Gap closing widens the lines by a radius; the quick test must agree with the exact
+    // distance everywhere, picture edges and corners included.
+    void wideningAgreesWithTheExactDistance_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<int>("radius");
+        QTest::newRow("radius 0") << 40 << 30 << 25 << 0;
+        QTest::newRow("radius 1") << 40 << 30 << 25 << 1;
+        QTest::newRow("radius 2, sparse") << 64 << 48 << 6 << 2;
+        QTest::newRow("radius 5, one row") << 70 << 1 << 4 << 5;
+        QTest::newRow("radius 5, one column") << 1 << 70 << 4 << 5;
+        QTest::newRow("radius 7, dense") << 50 << 50 << 300 << 7;
+        QTest::newRow("nothing marked") << 20 << 20 << 0 << 3;
+    }
+    void wideningAgreesWithTheExactDistance()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, marks);
+        QFETCH(int, radius);
+        std::mt19937 random(uint32_t(width * 31 + height * 7 + marks + radius));
+        std::vector<uint8_t> marked(size_t(width) * height, 0);
+        for (int i = 0; i < marks; ++i)
+            marked[random() % marked.size()] = 1;
+        const std::vector<int32_t> exact = squaredDistanceTo(marked, width, height);
+        const std::vector<uint8_t> near = withinDistanceOf(marked, width, height, radius);
+        QCOMPARE(near.size(), marked.size());
+        for (size_t p = 0; p < near.size(); ++p)
+            QVERIFY2(bool(near[p]) == (exact[p] <= radius * radius),
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(p % size_t(width)).arg(p / size_t(width))));
+    }
+    // The quick distance used for "how deep" stays within its 8 % of the exact one.
+    void chamferStaysNearTheExactDistance_data()
+    {
+        QTest::addColumn<int>("marks");
+        QTest::newRow("one mark") << 1;
+        QTest::newRow("a few") << 7;
+        QTest::newRow("many") << 200;
+    }
+    void chamferStaysNearTheExactDistance()
+    {
+        QFETCH(int, marks);
+        const int width = 90, height = 70;
+        std::mt19937 random{uint32_t(marks)};
+        std::vector<uint8_t> marked(size_t(width) * height, 0);
+        for (int i = 0; i < marks; ++i)
+            marked[random() % marked.size()] = 1;
+        const std::vector<int32_t> exact = squaredDistanceTo(marked, width, height);
+        const std::vector<int32_t> quick = chamferDistanceTo(marked, width, height);
+        for (size_t p = 0; p < quick.size(); ++p) {
+            const double e = std::sqrt(double(exact[p])), q = quick[p] / 3.0;
+            QVERIFY2(std::abs(q - e) <= 0.09 * e + 1e-9, qPrintable(QStringLiteral("pixel %1: %2 for %3").arg(p).arg(q).arg(e)));
         }
     }
 

@@ -30,18 +30,18 @@ SvgPaintedPath onStage(const SvgPaintedPath &paint, const QTransform &toStage, q
     return out;
 }
 
-uint16_t shape(swf::MovieBuilder &b, const QList<SvgPaintedPath> &paths)
+uint16_t shape(swf::MovieBuilder &b, const QList<SvgPaintedPath> &paths, FillSides sides = FillSides::Find)
 {
-    return b.defineShape(shapeFromPaths(paths), 4);
+    return b.defineShape(shapeFromPaths(paths, sides), 4);
 }
 
-uint16_t region(swf::MovieBuilder &b, const SvgRegion &r, const QTransform &toStage, qreal contour)
+uint16_t region(swf::MovieBuilder &b, const SvgRegion &r, const QTransform &toStage, qreal contour, FillSides sides)
 {
     const QPainterPath area = toStage.map(r.area);
     SvgPaintedPath interior{area, r.fill.isValid() && r.fill.alpha() > 0 ? r.fill : QColor(Qt::white), QPen(Qt::NoPen)};
     QPen line(contourColour, contour, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     SvgPaintedPath outline{area, QColor(), line};
-    return b.sprite({swf::MovieBuilder::place(1, shape(b, {interior}), "i"), swf::MovieBuilder::place(2, shape(b, {outline}), "c")});
+    return b.sprite({swf::MovieBuilder::place(1, shape(b, {interior}, sides), "i"), swf::MovieBuilder::place(2, shape(b, {outline}), "c")});
 }
 
 } // namespace
@@ -82,7 +82,7 @@ swf::Bytes compileDrawing(const SvgDrawing &drawing, swf::Compression compressio
     uint16_t depth = 1;
     for (const Item &item : items) {
         if (item.region)
-            b.add(swf::MovieBuilder::place(depth++, region(b, *item.region, toStage, contour), std::to_string(item.region->number)));
+            b.add(swf::MovieBuilder::place(depth++, region(b, *item.region, toStage, contour, drawing.fillSides), std::to_string(item.region->number)));
         else
             b.add(swf::MovieBuilder::place(depth++, shape(b, item.decoration)));
     }
@@ -90,7 +90,7 @@ swf::Bytes compileDrawing(const SvgDrawing &drawing, swf::Compression compressio
     QList<SvgPaintedPath> lineArt;
     for (const SvgPaintedPath &paint : drawing.lineArt)
         lineArt.append(onStage(paint, toStage, scale));
-    b.add(swf::MovieBuilder::place(depth++, b.sprite({swf::MovieBuilder::place(1, shape(b, lineArt))}), "profilo"));
+    b.add(swf::MovieBuilder::place(depth++, b.sprite({swf::MovieBuilder::place(1, shape(b, lineArt, drawing.fillSides))}), "profilo"));
 
     // The pencil waits beside the stage until the pointer brings it in; the count is never seen.
     swf::addContractObjects(b, depth, {stage.width() + 60, stage.height() / 2}, int(drawing.regions.size()),

@@ -221,7 +221,7 @@ QList<std::pair<QPointF, QPointF>> quadraticsFromCubic(QPointF p0, QPointF p1, Q
     return out;
 }
 
-swf::Shape shapeFromPaths(const QList<SvgPaintedPath> &paths)
+swf::Shape shapeFromPaths(const QList<SvgPaintedPath> &paths, FillSides sides)
 {
     swf::Shape shape;
     shape.version = 4;
@@ -231,8 +231,11 @@ swf::Shape shapeFromPaths(const QList<SvgPaintedPath> &paths)
     for (const SvgPaintedPath &paint : paths) {
         if (paint.fill.isValid() && paint.fill.alpha() > 0) {
             const uint32_t fill = styleIndex(shape.styles.fills, swf::FillStyle{swf::FillStyle::Solid, rgba(paint.fill), {}, {}, 0});
-            for (const SidedOutline &o : sidedOutlines(paint.path))
-                writer.outline(o.outline, o.fillOnRight ? 0 : fill, o.fillOnRight ? fill : 0, 0);
+            if (sides == FillSides::OnRight)
+                writer.outline(paint.path, 0, fill, 0);
+            else
+                for (const SidedOutline &o : sidedOutlines(paint.path))
+                    writer.outline(o.outline, o.fillOnRight ? 0 : fill, o.fillOnRight ? fill : 0, 0);
             edges |= paint.path.boundingRect();
         }
         if (paint.pen.style() != Qt::NoPen) {

@@ -11,7 +11,7 @@
 #include <QList>
 
 // Paths, pens and widths in stage pixels; painted in list order, fills before strokes.
-swf::Shape shapeFromPaths(const QList<SvgPaintedPath> &paths);
+swf::Shape shapeFromPaths(const QList<SvgPaintedPath> &paths, FillSides sides = FillSides::Find);
 
 // One cubic Bezier as quadratic ones (control, end) that stay within `tolerance` of it.
 QList<std::pair<QPointF, QPointF>> quadraticsFromCubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3, qreal tolerance);

@@ -34,12 +34,18 @@ struct SvgDecoration {
     int paintOrder = 0;
 };
 
+// Which side of each closed outline its fill lies on: found by asking the area at points along
+// the outline (any SVG), or known from whoever made the outlines: traced ones never cross and
+// each has its fill on its right (as seen on a y-down stage).
+enum class FillSides { Find, OnRight };
+
 struct SvgDrawing {
     QRectF viewBox;   // the document's coordinate frame
     QSizeF size;      // the document's width and height in pixels
     QList<SvgRegion> regions;  // sorted by number: regions[i].number == i + 1
     QList<SvgPaintedPath> lineArt;   // the group "profilo", in painting order
     QList<SvgDecoration> decoration; // in painting order
+    FillSides fillSides = FillSides::Find; // of every filled path above
 };
 
 // Why a drawing could not be read: the element at fault (empty when the whole file) and
