@@ -89,6 +89,7 @@ void FormColora::RimettiMenu()
 void FormColora::ApriMenu()
 {
     Picture5->setGeometry(Client->rect());
+    showSettingsItem();
     Picture5->raise();
     Picture5->show();
 }
