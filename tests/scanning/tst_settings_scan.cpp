@@ -9,6 +9,7 @@
 #include "colouring/ScanRing.h"
 #include "colouring/SettingsScanView.h"
 #include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
 #include "drawing/WidgetColour.h"
 #include "panels/FrameColori.h"
 #include "panels/FrameScansione.h"
@@ -18,6 +19,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
