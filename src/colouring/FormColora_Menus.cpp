@@ -8,6 +8,7 @@
 #include "app/Screens.h"
 #include "app/Settings.h"
 #include "platform/clsResize.h"
+#include "scanning/SettingsScan.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +141,9 @@ void FormColora::TornaAllaScelta()
 
 void FormColora::Esci()
 {
+    // A timing change still on trial goes back: only a kept one is saved.
+    if (SettingsScan *settings = m_scan->settingsScan())
+        settings->abandon();
     salvaUscendo();
     EsciDalProgramma();
 }

@@ -182,4 +182,7 @@ void SettingsScanView::trialUndone()
     m_panels[size_t(m_open)].apri();
     if (m_resume)
         m_resume();
+    // The panel opened again over the list of values the child may be in.
+    if (m_valueList->isVisible())
+        m_valueList->raise();
 }

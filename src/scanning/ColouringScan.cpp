@@ -319,9 +319,10 @@ void ColouringScan::chooseInSettings(bool manual)
     if (!manual)
         m_engine.setTimerEnabled(false);
     if (!m_settings->choose()) {
-        // "Indietro" from the panels: back on the menu's fifth item.
+        // "Indietro" from the panels: back on the menu's fifth item (on the first, should a
+        // reset of the options have taken the fifth away meanwhile).
         ScanPhase = MenuPhase;
-        MenuIndex = int16_t(menuItemCount() - 1);
+        MenuIndex = int16_t(menuItemCount() > ColouringScreen::MenuButtons ? ColouringScreen::MenuButtons : 0);
         m_screen.lightMenuButton(MenuIndex, true);
     }
     if (Settings.InputMode != 0)
