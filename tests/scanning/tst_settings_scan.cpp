@@ -14,6 +14,8 @@
 #include "panels/FrameColori.h"
 #include "panels/FrameScansione.h"
 #include "panels/FrameVoce.h"
+
+#include <QCheckBox>
 #include "scanning/ScanKeyFilter.h"
 #include "scanning/SettingsScan.h"
 
@@ -303,6 +305,56 @@ private slots:
         CaricaOpzioniScansione();
         QCOMPARE(int(Settings.ScanSpeed), 40);
         QCOMPARE(ScanOptions.SettingsInScan, 1);
+    }
+
+    // The sounds and voice panel through the generic walk: check boxes toggle, a box that
+    // shows more controls brings them into the scan, a slider offers a short spread of values.
+    void soundsAndVoice()
+    {
+        fx.speech.voices = {QStringLiteral("Paola"), QStringLiteral("Luca")};
+        QVERIFY(open(2));
+        QVERIFY(enterSettings());
+        QVERIFY(tickTo(QStringLiteral("Suoni e voce")));
+        press();
+        QVERIFY(form->pannelli().voce->isVisible());
+        QCOMPARE(settings().items(), (QStringList{"Attiva suoni", "Attiva voce", "Usa files wav", "Chiudi"}));
+
+        press(); // Attiva suoni: off
+        QVERIFY(!Settings.SoundsEnabled);
+        QVERIFY(!form->pannelli().voce->Check3->isChecked());
+        QVERIFY(tickTo(QStringLiteral("Attiva voce")));
+        press();
+        QVERIFY(Settings.VoiceEnabled);
+        // The voice's speed and its voices join, in reading order, the place staying on the box.
+        const QStringList items = settings().items();
+        QCOMPARE(items.size(), 6);
+        QCOMPARE(items.value(1), QStringLiteral("Attiva voce"));
+        QVERIFY2(items.value(2).startsWith(QStringLiteral("Velocità")), qPrintable(items.value(2)));
+        QCOMPARE(items.value(3), QStringLiteral("Paola"));
+        QCOMPARE(settings().items().value(settings().index()), QStringLiteral("Attiva voce"));
+
+        tick();
+        press();
+        QCOMPARE(settings().items(), (QStringList{"Indietro", "70", "83", "96", "109", "122", "135", "148", "161",
+                                                  "174", "187", "200"}));
+        QVERIFY(tickTo(QStringLiteral("174")));
+        press();
+        QCOMPARE(int(Settings.VoiceSpeed), 174);
+        QCOMPARE(form->pannelli().voce->HScroll2->value(), 174);
+
+        // The voices: the combo box's own list.
+        QVERIFY(tickTo(QStringLiteral("Paola")));
+        press();
+        QCOMPARE(settings().items(), (QStringList{"Indietro", "Paola", "Luca"}));
+        QVERIFY(tickTo(QStringLiteral("Luca")));
+        press();
+        QCOMPARE(int(Settings.VoiceIndex), 2);
+        QVERIFY(!settings().trial().pending()); // none of these is a timing
+
+        QVERIFY(tickTo(QStringLiteral("Chiudi")));
+        press();
+        QVERIFY(form->pannelli().voce->isHidden());
+        QVERIFY(form->settingsView().panelList()->isVisible());
     }
 
     // Leaving by the bee while a step time is still on trial: only the kept value is saved.
