@@ -50,9 +50,8 @@ void SettingsScan::light()
         own -= 1;
     m_screen.lightItem(m_list, extra == SettingsScreen::NoExtra ? own : -1, extra);
     if (ScanOptions.SpeakOnHighlight == 2)
-        m_screen.sayItem(m_list == SettingsScreen::Controls && extra == SettingsScreen::KeepItem
-                             ? Keep + QLatin1Char(' ') + QString::number(m_trial.secondsLeft())
-                             : all.value(m_index));
+        m_screen.sayItem(extra == SettingsScreen::KeepItem ? Keep + QLatin1Char(' ') + QString::number(m_trial.secondsLeft())
+                                                            : all.value(m_index));
 }
 
 void SettingsScan::enter()
