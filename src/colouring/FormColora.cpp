@@ -1,6 +1,7 @@
 #include "FormColora.h"
 
 #include "PaletteGeometry.h"
+#include "SettingsScanView.h"
 #include "assets/Pictures.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"

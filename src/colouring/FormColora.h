@@ -27,6 +27,7 @@ class DrawingView;
 class CornerMessage;
 class Pannelli;
 class SchermoColora;
+class SettingsScanView;
 class QAction;
 class QFrame;
 class QLabel;
@@ -131,6 +132,9 @@ public:
     bool PannelloAperto() const;
     void TastoNelPannello(int key);
     Pannelli &pannelli() { return *m_pannelli; }
+    // The settings by scanning: the menu's fifth item (SettingsInScan) and what it shows.
+    QFrame *PictureImpostazioni = nullptr;
+    SettingsScanView &settingsView() { return *m_settingsView; }
 
     // Scanning handlers of this screen (key codes 32 space, 13 enter).
     void Timer1_Timer();
@@ -150,6 +154,8 @@ private:
     void salvaUscendo();
     void buildMenuPanel();
     void buildPanels();
+    void buildSettingsScan();
+    void showSettingsItem();
     QLabel *newCell();
     // The grey edge of a colour cell, or inside the highlight's border on Shape1.
     void paintSwatchEdge(QWidget *w);
@@ -189,12 +195,14 @@ private:
     void resetScanning();
     bool keysTakenByOthers() const override { return PannelloAperto(); }
     void keyForOthers(int key) override { TastoNelPannello(key); }
+    SettingsScreen *settingsScreen() const override;
 
     std::unique_ptr<DrawingPair> m_drawings;
     std::unique_ptr<ColouringScan> m_scan;
     std::unique_ptr<clsResize> m_resize;
     std::unique_ptr<SchermoColora> m_schermo; // what the panels see of this screen
     std::unique_ptr<Pannelli> m_pannelli;
+    std::unique_ptr<SettingsScanView> m_settingsView;
     bool m_activated = false;
     bool m_coloured = false; // a region was coloured since the drawing opened
     CornerMessage *m_message = nullptr;

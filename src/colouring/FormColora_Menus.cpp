@@ -8,6 +8,7 @@
 #include "app/Screens.h"
 #include "app/Settings.h"
 #include "platform/clsResize.h"
+#include "scanning/SettingsScan.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,7 @@ void FormColora::RimettiMenu()
 void FormColora::ApriMenu()
 {
     Picture5->setGeometry(Client->rect());
+    showSettingsItem();
     Picture5->raise();
     Picture5->show();
 }
@@ -139,6 +141,9 @@ void FormColora::TornaAllaScelta()
 
 void FormColora::Esci()
 {
+    // A timing change still on trial goes back: only a kept one is saved.
+    if (SettingsScan *settings = m_scan->settingsScan())
+        settings->abandon();
     salvaUscendo();
     EsciDalProgramma();
 }

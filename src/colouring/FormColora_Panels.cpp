@@ -47,6 +47,7 @@ void FormColora::buildPanels()
 {
     m_schermo = std::make_unique<SchermoDiFormColora>(*this);
     m_pannelli = std::make_unique<Pannelli>(*m_schermo);
+    buildSettingsScan();
 }
 
 void FormColora::mnuColori_Click() { m_pannelli->colori->mnuColori_Click(); }

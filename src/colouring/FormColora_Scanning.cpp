@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "scanning/ScanKeyFilter.h"
+#include "scanning/SettingsScan.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -40,6 +41,8 @@ void FormColora::createScan()
 void FormColora::resetScanning()
 {
     m_scan->engine().resetOptions();
+    if (SettingsScan *settings = m_scan->settingsScan())
+        settings->dropTrial(); // the defaults stay: no trial takes them back
     if (Settings.InputMode == 0)
         return;
     // The frame stays where it is, in its own look again.
@@ -100,7 +103,8 @@ void FormColora::closeMenu() { ChiudiMenu(); }
 
 void FormColora::lightMenuButton(int button, bool lit)
 {
-    setBackColour(Picture6[size_t(button)], lit ? Settings.ScanColor : 0);
+    QFrame *item = button == int(Picture6.size()) ? PictureImpostazioni : Picture6.at(size_t(button));
+    setBackColour(item, lit ? Settings.ScanColor : 0);
 }
 
 bool FormColora::print()

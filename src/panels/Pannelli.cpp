@@ -6,6 +6,8 @@
 #include "FrameVoce.h"
 #include "SchermoColora.h"
 
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 Pannelli::Pannelli(SchermoColora &schermo)
@@ -48,4 +50,13 @@ void Pannelli::tasto(int key)
         voce->BottoneEsci_Click();
     else if (front == info)
         info->Command4_Click();
+}
+
+std::vector<Pannelli::Scansionabile> Pannelli::scansionabili() const
+{
+    return {
+        {QStringLiteral("Colori"), colori, [this] { colori->mnuColori_Click(); }, colori->Command1},
+        {QStringLiteral("Input"), scansione, [this] { scansione->mnuScansione_Click(); }, scansione->Command2},
+        {QStringLiteral("Suoni e voce"), voce, [this] { voce->mnuvoce_Click(); }, voce->BottoneEsci},
+    };
 }

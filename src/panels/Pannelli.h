@@ -2,10 +2,16 @@
 // The four settings panels of the colouring screen, and what the screen asks of them as a
 // whole: whether one covers it, whether the scan must pause, and the switch keys.
 
+#include <QString>
+
+#include <functional>
+#include <vector>
+
 class FrameColori;
 class FrameInfo;
 class FrameScansione;
 class FrameVoce;
+class QAbstractButton;
 class QFrame;
 class SchermoColora;
 
@@ -28,4 +34,14 @@ public:
     void tasto(int key);
     // The panel in front, if any is shown.
     QFrame *davanti() const;
+
+    // The panels the settings by scanning open, in their order: the caption, how it opens
+    // (as from its menu) and its closing button, offered last in its scan.
+    struct Scansionabile {
+        QString nome;
+        QFrame *pannello;
+        std::function<void()> apri;
+        QAbstractButton *chiudi;
+    };
+    std::vector<Scansionabile> scansionabili() const;
 };

@@ -1,5 +1,6 @@
 #include "ColouringScan.h"
 
+#include "SettingsScan.h"
 #include "app/ScanOptions.h"
 #include "app/Settings.h"
 
@@ -10,6 +11,8 @@ ColouringScan::ColouringScan(ColouringScreen &screen)
     , m_engine(*this)
 {
 }
+
+ColouringScan::~ColouringScan() = default;
 
 void ColouringScan::start()
 {
@@ -30,6 +33,7 @@ bool ColouringScan::onFirstItem() const
     case PalettePhase: return ScanIndex == 0;
     case RegionPhase: return ScanIndex == 1;
     case MenuPhase: return MenuIndex == 0;
+    case SettingsPhase: return m_settings && m_settings->index() == 0;
     default: return false;
     }
 }
@@ -44,7 +48,7 @@ void ColouringScan::placeFrame()
 
 void ColouringScan::keepOnACell()
 {
-    if (ScanPhase == MenuPhase)
+    if (ScanPhase == MenuPhase || ScanPhase == SettingsPhase)
         return;
     if (ScanPhase != PalettePhase || ScanIndex < 0 || ScanIndex > Settings.ColorCount) {
         ScanPhase = PalettePhase;
@@ -61,13 +65,19 @@ void ColouringScan::step(bool colourThePencil)
     case PalettePhase: paletteStep(colourThePencil); break;
     case RegionPhase: Colorac(); break;
     case MenuPhase: menuStep(); break;
+    case SettingsPhase:
+        if (m_settings)
+            m_settings->step();
+        break;
     default: break;
     }
 }
 
 void ColouringScan::manualEnter()
 {
-    if (ScanPhase == MenuPhase) {
+    if (ScanPhase == SettingsPhase) {
+        chooseInSettings(true);
+    } else if (ScanPhase == MenuPhase) {
         m_engine.setTimerEnabled(false); // nothing moves while the command runs
         menuCommand(true);
     } else {
@@ -77,7 +87,9 @@ void ColouringScan::manualEnter()
 
 void ColouringScan::automaticChoice()
 {
-    if (ScanPhase == MenuPhase)
+    if (ScanPhase == SettingsPhase)
+        chooseInSettings(false);
+    else if (ScanPhase == MenuPhase)
         menuCommand(false);
     else
         choose();
@@ -185,7 +197,7 @@ void ColouringScan::openMenu()
     m_screen.openMenu();
     ScanIndex = 0;
     MenuIndex = 0;
-    for (int i = 0; i < ColouringScreen::MenuButtons; ++i)
+    for (int i = 0; i < menuItemCount(); ++i)
         m_screen.lightMenuButton(i, i == 0);
     ScanPhase = MenuPhase;
 }
@@ -200,11 +212,11 @@ bool ColouringScan::menuButtonScanned(int button) const
 
 void ColouringScan::menuStep()
 {
-    if (MenuIndex < 0 || MenuIndex >= ColouringScreen::MenuButtons)
+    if (MenuIndex < 0 || MenuIndex >= menuItemCount())
         MenuIndex = 0;
     m_screen.lightMenuButton(MenuIndex, false);
     do
-        MenuIndex = int16_t((MenuIndex + 1) % ColouringScreen::MenuButtons);
+        MenuIndex = int16_t((MenuIndex + 1) % menuItemCount());
     while (!menuButtonScanned(MenuIndex));
     m_screen.lightMenuButton(MenuIndex, true);
 }
@@ -234,7 +246,19 @@ void ColouringScan::menuCommand(bool manual)
         if (manual)
             m_engine.setTimerEnabled(true);
         break;
-    case 3: m_screen.exitProgram(); break;
+    case 3:
+        // Only a kept timing change is saved by the exit.
+        if (m_settings)
+            m_settings->abandon();
+        m_screen.exitProgram();
+        break;
+    case 4:
+        if (MenuIndex < menuItemCount()) {
+            enterSettings();
+            if (manual)
+                m_engine.setTimerEnabled(true);
+        }
+        break;
     default: break;
     }
 }
@@ -257,4 +281,50 @@ void ColouringScan::dropScanPosition()
     if (ScanPhase != MenuPhase)
         ScanPhase = PalettePhase;
     ScanIndex = 0;
+}
+
+// --- The settings by scanning --------------------------------------------------------------
+
+int ColouringScan::menuItemCount() const
+{
+    return ScanOptions.SettingsInScan == 1 && m_screen.settingsScreen() ? ColouringScreen::MenuButtons + 1
+                                                                         : ColouringScreen::MenuButtons;
+}
+
+void ColouringScan::enterSettings()
+{
+    if (!m_settings) {
+        m_settings = std::make_unique<SettingsScan>(*m_screen.settingsScreen());
+        m_settings->timingChanged = [this] {
+            m_engine.setAutomaticInterval();
+        };
+    }
+    m_screen.lightMenuButton(MenuIndex, false);
+    ScanPhase = SettingsPhase;
+    m_settings->enter();
+}
+
+void ColouringScan::resumeSettings()
+{
+    ScanPhase = SettingsPhase;
+    if (Settings.InputMode != 0)
+        m_engine.setTimerEnabled(true);
+}
+
+// A panel's own opening and closing stop the timer: the scan goes on over the settings.
+void ColouringScan::chooseInSettings(bool manual)
+{
+    if (!m_settings)
+        return;
+    if (!manual)
+        m_engine.setTimerEnabled(false);
+    if (!m_settings->choose()) {
+        // "Indietro" from the panels: back on the menu's fifth item (on the first, should a
+        // reset of the options have taken the fifth away meanwhile).
+        ScanPhase = MenuPhase;
+        MenuIndex = int16_t(menuItemCount() > ColouringScreen::MenuButtons ? ColouringScreen::MenuButtons : 0);
+        m_screen.lightMenuButton(MenuIndex, true);
+    }
+    if (Settings.InputMode != 0)
+        m_engine.setTimerEnabled(true);
 }

@@ -9,6 +9,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class SettingsScan;
+class SettingsScreen;
 
 // What the colouring screen offers to its scan.
 class ColouringScreen {
@@ -54,13 +58,16 @@ public:
     virtual void focusReceiver(Receiver) {}
     // The automatic scan rests: its highlight stays, dimmed.
     virtual void showResting(bool) {}
+    // The settings by scanning, the menu's fifth item (SettingsInScan); none without it.
+    virtual SettingsScreen *settingsScreen() const { return nullptr; }
 };
 
 class ColouringScan : public ScanScreen {
 public:
-    enum Phase : int16_t { PalettePhase = 0, RegionPhase = 1, MenuPhase = 3 };
+    enum Phase : int16_t { PalettePhase = 0, RegionPhase = 1, MenuPhase = 3, SettingsPhase = 4 };
 
     explicit ColouringScan(ColouringScreen &screen);
+    ~ColouringScan() override;
 
     ScanEngine &engine() { return m_engine; }
 
@@ -89,12 +96,20 @@ public:
     void manualSpace() override { step(false); }
     void manualEnter() override;
     void automaticChoice() override;
-    bool ticksPaused() const override { return m_screen.ticksPaused(); }
+    // The settings by scanning go on over the panel they opened.
+    bool ticksPaused() const override { return ScanPhase != SettingsPhase && m_screen.ticksPaused(); }
     void receiverFocused(Receiver r) override { m_screen.focusReceiver(r); }
-    bool keysTakenByOthers() const override { return m_screen.keysTakenByOthers(); }
+    bool keysTakenByOthers() const override { return ScanPhase != SettingsPhase && m_screen.keysTakenByOthers(); }
     void keyForOthers(int key) override { m_screen.keyForOthers(key); }
     bool onFirstItem() const override;
     void showResting(bool on) override { m_screen.showResting(on); }
+
+    // The menu's items: its four commands, and the settings with SettingsInScan.
+    int menuItemCount() const;
+    // The settings by scanning, once entered; null before.
+    SettingsScan *settingsScan() { return m_settings.get(); }
+    // A panel opened by the settings scan set the input up again: the scan goes on there.
+    void resumeSettings();
 
 private:
     void step(bool colourThePencil);
@@ -110,7 +125,10 @@ private:
     void menuCommand(bool manual);
     bool isPaletteCell(int index) const;
     void dropScanPosition();
+    void enterSettings();
+    void chooseInSettings(bool manual);
 
     ColouringScreen &m_screen;
     ScanEngine m_engine;
+    std::unique_ptr<SettingsScan> m_settings;
 };

@@ -24,6 +24,7 @@ private slots:
         QTest::newRow("folder") << "cartella" << QSize(100, 100);
         QTest::newRow("palette") << "tavolozza" << QSize(120, 100);
         QTest::newRow("bee") << "ape" << QSize(100, 100);
+        QTest::newRow("settings gear") << "ingranaggio" << QSize(100, 100);
         QTest::newRow("confirm") << "conferma" << QSize(100, 100);
         QTest::newRow("voice face") << "bocca" << QSize(128, 100);
         for (int scheme = 0; scheme < 4; ++scheme)
