@@ -74,8 +74,9 @@ QString decodeEntities(const QString &s)
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == QLatin1Char('&')) {
-            const qsizetype end = s.indexOf(QLatin1Char(';'), i);
-            if (end > i && end - i <= 10) {
+            // Looked for only close by: a long text of bare ampersands stays linear.
+            const qsizetype end = s.left(std::min(s.size(), i + 11)).indexOf(QLatin1Char(';'), i);
+            if (end > i) {
                 const QString e = entity(s.mid(i + 1, end - i - 1));
                 if (!e.isEmpty()) {
                     out += e;

@@ -92,6 +92,44 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, uint8_
     return out;
 }
 
+// A field drawn with its embedded font: its text laid out into glyph runs.
+static void layOutField(Character &c, const FontLibrary &fonts, const std::function<QString(const std::string &)> &decode,
+                        size_t &elementBudget)
+{
+    const auto &t = c.editText;
+    const EmbeddedFont *font = t.fontId ? fonts.byId(*t.fontId) : nullptr;
+    if (!font || font->glyphs.empty())
+        return; // no outlines to draw with: the device font stands in
+    c.outlines = true;
+    FieldFormat format;
+    format.bounds = c.bounds;
+    format.wordWrap = t.flags & swf::DefineEditText::WordWrap;
+    format.font = font;
+    if (t.layout) {
+        format.leftMargin = t.layout->leftMargin;
+        format.rightMargin = t.layout->rightMargin;
+        format.indent = t.layout->indent;
+        format.leading = t.layout->leading;
+    }
+    SpanStyle style;
+    style.face = font->name;
+    style.bold = font->bold;
+    style.italic = font->italic;
+    style.height = t.height.value_or(240);
+    style.color = t.color.value_or(swf::Rgba{0, 0, 0, 255});
+    const uint8_t align = t.layout ? t.layout->align : 0;
+    std::vector<TextParagraph> paragraphs;
+    if (t.flags & swf::DefineEditText::Password) {
+        QString stars = c.text;
+        paragraphs = plainParagraphs(stars.fill(QLatin1Char('*')), style, align);
+    } else if (t.flags & swf::DefineEditText::Html) {
+        paragraphs = htmlParagraphs(decode(t.initialText.value_or(std::string())), style, align);
+    } else {
+        paragraphs = plainParagraphs(c.text, style, align);
+    }
+    c.runs = layoutField(paragraphs, format, fonts, elementBudget);
+}
+
 Character Movie::shapeCharacter(const swf::Shape &shape)
 {
     Character c;
@@ -207,45 +245,10 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
         m_characters.insert_or_assign(t->id, std::move(c));
     }
 
+    size_t glyphElements = 2'000'000; // about 50 MB of paths for all fields: far beyond any drawing's text
     for (uint16_t id : fields)
         if (auto it = m_characters.find(id); it != m_characters.end() && it->second.kind == Character::Kind::EditText)
-            layOutField(it->second, fonts);
-}
-
-void Movie::layOutField(Character &c, const FontLibrary &fonts) const
-{
-    const auto &t = c.editText;
-    const EmbeddedFont *font = t.fontId ? fonts.byId(*t.fontId) : nullptr;
-    if (!font || font->glyphs.empty())
-        return; // no outlines to draw with: the device font stands in
-    c.outlines = true;
-    FieldFormat format;
-    format.bounds = c.bounds;
-    format.wordWrap = t.flags & swf::DefineEditText::WordWrap;
-    format.font = font;
-    if (t.layout) {
-        format.leftMargin = t.layout->leftMargin;
-        format.rightMargin = t.layout->rightMargin;
-        format.indent = t.layout->indent;
-        format.leading = t.layout->leading;
-    }
-    SpanStyle style;
-    style.face = font->name;
-    style.bold = font->bold;
-    style.italic = font->italic;
-    style.height = t.height.value_or(240);
-    style.color = t.color.value_or(swf::Rgba{0, 0, 0, 255});
-    const uint8_t align = t.layout ? t.layout->align : 0;
-    std::vector<TextParagraph> paragraphs;
-    if (t.flags & swf::DefineEditText::Password) {
-        QString stars = c.text;
-        paragraphs = plainParagraphs(stars.fill(QLatin1Char('*')), style, align);
-    } else if (t.flags & swf::DefineEditText::Html) {
-        paragraphs = htmlParagraphs(decode(t.initialText.value_or(std::string())), style, align);
-    } else {
-        paragraphs = plainParagraphs(c.text, style, align);
-    }
-    c.runs = layoutField(paragraphs, format, fonts);
+            layOutField(it->second, fonts, decoder, glyphElements);
 }
 
 void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level)

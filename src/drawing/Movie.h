@@ -94,7 +94,6 @@ private:
     void collect(const std::vector<swf::Tag> &tags);
     void instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level);
     QString decode(const std::string &s) const;
-    void layOutField(Character &field, const FontLibrary &fonts) const;
 
     swf::Header m_header;
     QColor m_background = Qt::white;

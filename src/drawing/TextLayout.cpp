@@ -25,6 +25,8 @@ const EmbeddedFont *fontFor(const SpanStyle &s, const FieldFormat &f, const Font
     return f.font;
 }
 
+constexpr size_t maxParagraph = 1 << 16; // characters
+
 std::vector<Item> itemsOf(const TextParagraph &p, const FieldFormat &f, const FontLibrary &fonts)
 {
     std::vector<Item> items;
@@ -34,6 +36,8 @@ std::vector<Item> itemsOf(const TextParagraph &p, const FieldFormat &f, const Fo
             continue;
         const double scale = span.style.height / font->emSquare;
         for (QChar c : span.text) {
+            if (items.size() >= maxParagraph)
+                return items; // more than any field can show
             Item it;
             it.font = font;
             it.glyph = font->glyphFor(c.unicode());
@@ -80,10 +84,15 @@ std::vector<Line> breakLines(const std::vector<Item> &items, bool wrap, double f
 
 class RunBuilder {
 public:
-    explicit RunBuilder(std::vector<TextRun> &out) : m_out(out) {}
+    RunBuilder(std::vector<TextRun> &out, size_t &budget) : m_out(out), m_budget(budget) {}
 
-    void add(const Item &it, double x, double baseline)
+    // False once the budget is spent.
+    bool add(const Item &it, double x, double baseline)
     {
+        const size_t elements = size_t(it.font->glyphs[*it.glyph].elementCount());
+        if (elements > m_budget)
+            return false;
+        m_budget -= elements;
         const double s = it.height / it.font->emSquare;
         const QRectF &box = it.font->boxes[*it.glyph];
         const double left = x + box.left() * s, right = x + box.right() * s;
@@ -92,19 +101,22 @@ public:
         addGlyph(m_out.back().path, *it.font, *it.glyph, it.height, x, baseline);
         m_right = right;
         m_baseline = baseline;
+        return true;
     }
 
 private:
     std::vector<TextRun> &m_out;
+    size_t &m_budget;
     double m_right = 0, m_baseline = 0;
 };
 
 } // namespace
 
-std::vector<TextRun> layoutField(const std::vector<TextParagraph> &paragraphs, const FieldFormat &f, const FontLibrary &fonts)
+std::vector<TextRun> layoutField(const std::vector<TextParagraph> &paragraphs, const FieldFormat &f, const FontLibrary &fonts,
+                                 size_t &elementBudget)
 {
     std::vector<TextRun> runs;
-    RunBuilder builder(runs);
+    RunBuilder builder(runs, elementBudget);
     const double width = f.bounds.width() - 2 * fieldGutter - f.leftMargin - f.rightMargin;
     std::optional<double> baseline;
     double lastDescent = 0;
@@ -146,10 +158,10 @@ std::vector<TextRun> layoutField(const std::vector<TextParagraph> &paragraphs, c
                 break;
             default: break;
             }
-            for (size_t i = line.begin; i < line.end; ++i) {
+            for (size_t i = line.begin; i < line.end && x < f.bounds.right(); ++i) { // the rest is clipped
                 const Item &it = items[i];
-                if (it.glyph && !it.space)
-                    builder.add(it, x, *baseline);
+                if (it.glyph && !it.space && !builder.add(it, x, *baseline))
+                    return runs;
                 x += it.advance + (it.space ? gap : 0);
             }
         }

@@ -23,9 +23,11 @@ struct FieldFormat {
     const EmbeddedFont *font = nullptr; // the field's own face: where a span's face is missing
 };
 
-// Glyphs that overlap go into separate runs: each glyph fills on its own, as in Flash.
+// Glyphs that overlap go into separate runs: each glyph fills on its own, as in Flash. Glyphs
+// whose path elements would go past elementBudget are left out (a damaged or hostile file);
+// the budget goes down by what is placed.
 std::vector<TextRun> layoutField(const std::vector<TextParagraph> &paragraphs, const FieldFormat &format,
-                                 const FontLibrary &fonts);
+                                 const FontLibrary &fonts, size_t &elementBudget);
 
 // The gutter Flash keeps inside a field's bounds, in twips.
 inline constexpr double fieldGutter = 40;

@@ -84,7 +84,8 @@ private slots:
         f.bounds = QRectF(100, 200, 4000, 3000);
         f.leading = leading;
         f.font = fonts.byId(1);
-        const auto runs = layoutField(htmlParagraphs(html, base(), 0), f, fonts);
+        size_t budget = 100000;
+        const auto runs = layoutField(htmlParagraphs(html, base(), 0), f, fonts, budget);
         QList<double> got;
         for (const auto &run : runs)
             got << run.path.boundingRect().bottom() - f.bounds.top();
@@ -100,8 +101,9 @@ private slots:
         FieldFormat f;
         f.bounds = QRectF(0, 0, 8000, 2000);
         f.font = fonts.byId(1);
+        size_t budget = 100000;
         const auto runs = layoutField(htmlParagraphs(QStringLiteral("A<br><b>A</b><br><font color=\"#00FF00\"><i>A</i></font><br><b><i>A</i></b><br>AA"),
-                                                     base(), 0), f, fonts);
+                                                     base(), 0), f, fonts, budget);
         // One line each: the regular, bold and italic glyph, then bold italic falling back to the
         // italic face (the same slant) as no such face is embedded.
         QCOMPARE(int(runs.size()), 5);
@@ -129,7 +131,8 @@ private slots:
         f.leftMargin = 60;
         f.rightMargin = 100;
         f.font = fonts.byId(1);
-        const auto runs = layoutField(plainParagraphs(QStringLiteral("AB CD EF GH IJ KL MN OP QR"), base(), TextParagraph::Justify), f, fonts);
+        size_t budget = 100000;
+        const auto runs = layoutField(plainParagraphs(QStringLiteral("AB CD EF GH IJ KL MN OP QR"), base(), TextParagraph::Justify), f, fonts, budget);
         std::map<double, QRectF> lines; // ink by baseline
         for (const auto &run : runs) {
             const QRectF r = run.path.boundingRect();
@@ -146,6 +149,23 @@ private slots:
             else
                 QVERIFY(it->second.right() < edge - cell - 100);
         }
+    }
+
+    // A file cannot make the text take unbounded memory: glyphs past the budget are left out.
+    void budgetLimitsThePlacedGlyphs()
+    {
+        FontLibrary fonts;
+        fonts.add(fixtures::blockFont(1, "Blocchi", 3), QStringLiteral("Blocchi"));
+        const EmbeddedFont *font = fonts.byId(1);
+        FieldFormat f;
+        f.bounds = QRectF(0, 0, 20000, 2000);
+        f.font = font;
+        const size_t two = size_t(font->glyphs['A' - 32].elementCount() + font->glyphs['B' - 32].elementCount());
+        size_t budget = two;
+        const auto runs = layoutField(plainParagraphs(QStringLiteral("ABCDEF"), base(), 0), f, fonts, budget);
+        QCOMPARE(budget, size_t(0));
+        QCOMPARE(int(runs.size()), 1);
+        QCOMPARE(size_t(runs[0].path.elementCount()), two);
     }
 };
 
