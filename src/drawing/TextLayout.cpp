@@ -15,6 +15,12 @@ struct Item {
     bool space = false;
 };
 
+// A font metric at a height, in whole twips (cut towards zero) as the player counts them.
+double twipsAt(const EmbeddedFont &font, double value, double height)
+{
+    return std::trunc(value * height / font.emSquare);
+}
+
 const EmbeddedFont *fontFor(const SpanStyle &s, const FieldFormat &f, const FontLibrary &fonts)
 {
     if (const EmbeddedFont *face = fonts.face(s.face, s.bold, s.italic))
@@ -34,14 +40,13 @@ std::vector<Item> itemsOf(const TextParagraph &p, const FieldFormat &f, const Fo
         const EmbeddedFont *font = fontFor(span.style, f, fonts);
         if (!font)
             continue;
-        const double scale = span.style.height / font->emSquare;
         for (QChar c : span.text) {
             if (items.size() >= maxParagraph)
                 return items; // more than any field can show
             Item it;
             it.font = font;
             it.glyph = font->glyphFor(c.unicode());
-            it.advance = it.glyph ? std::trunc(font->advance(*it.glyph) * scale) : 0; // a missing glyph takes no room
+            it.advance = it.glyph ? twipsAt(*font, font->advance(*it.glyph), span.style.height) : 0; // a missing glyph takes no room
             it.height = span.style.height;
             it.color = span.style.color;
             it.space = c == QLatin1Char(' ');
@@ -129,8 +134,8 @@ std::vector<TextRun> layoutField(const std::vector<TextParagraph> &paragraphs, c
             size_t lastInk = line.begin, spaces = 0;
             for (size_t i = line.begin; i < line.end; ++i) {
                 const Item &it = items[i];
-                ascent = std::max(ascent, std::trunc(it.font->ascent * it.height / it.font->emSquare));
-                descent = std::max(descent, std::trunc(it.font->descent * it.height / it.font->emSquare));
+                ascent = std::max(ascent, twipsAt(*it.font, it.font->ascent, it.height));
+                descent = std::max(descent, twipsAt(*it.font, it.font->descent, it.height));
                 if (!it.space)
                     lastInk = i + 1;
             }
@@ -140,8 +145,8 @@ std::vector<TextRun> layoutField(const std::vector<TextParagraph> &paragraphs, c
             }
             if (line.begin == line.end) // an empty line keeps the height of its paragraph's style
                 if (const EmbeddedFont *font = fontFor(p.style, f, fonts)) {
-                    ascent = font->ascent * p.style.height / font->emSquare;
-                    descent = font->descent * p.style.height / font->emSquare;
+                    ascent = twipsAt(*font, font->ascent, p.style.height);
+                    descent = twipsAt(*font, font->descent, p.style.height);
                 }
             baseline = baseline ? *baseline + lastDescent + f.leading + ascent : f.bounds.top() + fieldGutter + ascent;
             lastDescent = descent;
