@@ -1,5 +1,6 @@
 // Speed of the drawing engine: load, full and partial repaints, hit tests, thumbnails, and
 // how cost grows with the number of edges. Run with `make bench`.
+#include "BlockFont.h"
 #include "ContractFixtures.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
@@ -136,25 +137,43 @@ void BM_RepaintAfterOnePaint1080p(benchmark::State &state)
 }
 BENCHMARK(BM_RepaintAfterOnePaint1080p)->Unit(benchmark::kMillisecond);
 
-// A text-heavy frame: 50 bordered text fields of two lines each in a 10 × 5 grid. The fields
-// use the device font (embedded fonts are not drawn yet).
-void BM_FullRepaint50TextFields1080p(benchmark::State &state)
+// A text-heavy frame: 50 bordered text fields of two lines each in a 10 × 5 grid, drawn with the
+// device font or with four embedded faces (HTML with bold, italic, sizes and colours).
+QByteArray textFields(bool embedded)
 {
     swf::MovieBuilder b(1920, 1080, {255, 255, 255, 255});
+    uint16_t font = 1;
+    if (embedded) {
+        font = b.newId();
+        b.add({fixtures::blockFont(font, "Blocchi", 3)});
+        b.add({fixtures::blockFont(b.newId(), "Blocchi", 3, true)});
+        b.add({fixtures::blockFont(b.newId(), "Blocchi", 3, false, true)});
+        b.add({fixtures::blockFont(b.newId(), "Blocchi", 3, true, true)});
+    }
     for (int k = 0; k < 50; ++k) {
         swf::DefineEditText t;
         t.id = b.newId();
         t.bounds = {swf::Twips(0), swf::Twips::fromPixels(180), swf::Twips(0), swf::Twips::fromPixels(60)};
         t.flags = swf::DefineEditText::Border | swf::DefineEditText::Multiline | swf::DefineEditText::WordWrap;
-        t.fontId = 1;
+        t.fontId = font;
         t.height = 360;
         t.color = swf::Rgba{0, 0, 128, 255};
         t.initialText = "Campo " + std::to_string(k + 1) + ": il gatto colora la casa";
+        if (embedded) {
+            t.flags |= swf::DefineEditText::UseOutlines | swf::DefineEditText::Html;
+            t.initialText = "<p>Campo <b>" + std::to_string(k + 1) + "</b>: il <i>gatto</i> <font color=\"#C00000\" size=\"20\">colora</font> "
+                "la <b><i>casa</i></b></p>";
+        }
         b.add({t});
         b.add(swf::MovieBuilder::place(uint16_t(k + 1), t.id, {}, swf::MovieBuilder::at(10 + 190 * (k % 10), 40 + 200 * (k / 10))));
     }
+    return bytes(b.finish());
+}
+
+void BM_FullRepaint50TextFields1080p(benchmark::State &state)
+{
     Drawing d;
-    d.loadData(bytes(b.finish()));
+    d.loadData(textFields(false));
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&image);
@@ -162,6 +181,19 @@ void BM_FullRepaint50TextFields1080p(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FullRepaint50TextFields1080p)->Unit(benchmark::kMillisecond);
+
+// Goal: under 16 ms.
+void BM_FullRepaint50EmbeddedFontFields1080p(benchmark::State &state)
+{
+    Drawing d;
+    d.loadData(textFields(true));
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        d.render(p, QRectF(0, 0, 1920, 1080), Qt::white);
+    }
+}
+BENCHMARK(BM_FullRepaint50EmbeddedFontFields1080p)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State &state)
 {

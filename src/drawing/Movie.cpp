@@ -8,15 +8,6 @@
 
 #include <map>
 
-namespace {
-
-struct Font {
-    std::vector<QPainterPath> glyphs;
-    double emSquare = 1024; // DefineFont 3 glyphs are 20 times finer
-};
-
-} // namespace
-
 QTransform toQt(const swf::Matrix &m)
 {
     return QTransform(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx.value, m.ty.value);
@@ -101,6 +92,44 @@ static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, uint8_
     return out;
 }
 
+// A field drawn with its embedded font: its text laid out into glyph runs.
+static void layOutField(Character &c, const FontLibrary &fonts, const std::function<QString(const std::string &)> &decode,
+                        size_t &elementBudget)
+{
+    const auto &t = c.editText;
+    const EmbeddedFont *font = t.fontId ? fonts.byId(*t.fontId) : nullptr;
+    if (!font || font->glyphs.empty())
+        return; // no outlines to draw with: the device font stands in
+    c.outlines = true;
+    FieldFormat format;
+    format.bounds = c.bounds;
+    format.wordWrap = t.flags & swf::DefineEditText::WordWrap;
+    format.font = font;
+    if (t.layout) {
+        format.leftMargin = t.layout->leftMargin;
+        format.rightMargin = t.layout->rightMargin;
+        format.indent = t.layout->indent;
+        format.leading = t.layout->leading;
+    }
+    SpanStyle style;
+    style.face = font->name;
+    style.bold = font->bold;
+    style.italic = font->italic;
+    style.height = t.height.value_or(240);
+    style.color = t.color.value_or(swf::Rgba{0, 0, 0, 255});
+    const uint8_t align = t.layout ? t.layout->align : 0;
+    std::vector<TextParagraph> paragraphs;
+    if (t.flags & swf::DefineEditText::Password) {
+        QString stars = c.text;
+        paragraphs = plainParagraphs(stars.fill(QLatin1Char('*')), style, align);
+    } else if (t.flags & swf::DefineEditText::Html) {
+        paragraphs = htmlParagraphs(decode(t.initialText.value_or(std::string())), style, align);
+    } else {
+        paragraphs = plainParagraphs(c.text, style, align);
+    }
+    c.runs = layoutField(paragraphs, format, fonts, elementBudget);
+}
+
 Character Movie::shapeCharacter(const swf::Shape &shape)
 {
     Character c;
@@ -114,8 +143,9 @@ Character Movie::shapeCharacter(const swf::Shape &shape)
 
 void Movie::collect(const std::vector<swf::Tag> &tags)
 {
-    std::unordered_map<uint16_t, Font> fonts;
+    FontLibrary fonts;
     std::vector<const swf::DefineText *> texts;
+    std::vector<uint16_t> fields;
     swf::Bytes jpegTables;
     bool backgroundSet = false;
     auto decoder = [this](const std::string &s) { return decode(s); };
@@ -169,14 +199,10 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
                     c.text = QTextDocumentFragment::fromHtml(c.text).toPlainText();
                 c.bounds = QRectF(QPointF(t.bounds.xMin.value, t.bounds.yMin.value), QPointF(t.bounds.xMax.value, t.bounds.yMax.value)).normalized();
                 m_characters.insert_or_assign(t.id, std::move(c));
+                if (t.flags & swf::DefineEditText::UseOutlines)
+                    fields.push_back(t.id);
             },
-            [&](const swf::DefineFont &t) {
-                Font f;
-                f.emSquare = t.version >= 3 ? 20480 : 1024;
-                for (const auto &g : t.glyphs)
-                    f.glyphs.push_back(convertGlyph(g));
-                fonts.insert_or_assign(t.id, std::move(f));
-            },
+            [&](const swf::DefineFont &t) { fonts.add(t, decode(t.name)); },
             [&](const swf::DefineText &t) { texts.push_back(&t); },
             [&](const swf::JpegTables &t) { jpegTables = t.data; },
             [&](const swf::DefineBitsJpeg &t) { m_bitmaps.insert_or_assign(t.id, decodeJpeg(t, jpegTables)); },
@@ -189,14 +215,12 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
         Character c;
         c.kind = Character::Kind::Text;
         const QTransform m = toQt(t->matrix);
-        const Font *font = nullptr;
+        const EmbeddedFont *font = nullptr;
         swf::Rgba colour;
         double x = 0, y = 0, height = 240;
         for (const auto &rec : t->records) {
-            if (rec.fontId) {
-                auto it = fonts.find(*rec.fontId);
-                font = it == fonts.end() ? nullptr : &it->second;
-            }
+            if (rec.fontId)
+                font = fonts.byId(*rec.fontId);
             if (rec.color)
                 colour = *rec.color;
             if (rec.x)
@@ -208,10 +232,8 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
             TextRun run;
             run.color = colour;
             for (const auto &g : rec.glyphs) {
-                if (font && g.index < font->glyphs.size()) {
-                    const double s = height / font->emSquare;
-                    run.path.addPath(QTransform(s, 0, 0, s, x, y).map(font->glyphs[g.index]));
-                }
+                if (font)
+                    addGlyph(run.path, *font, g.index, height, x, y);
                 x += g.advance;
             }
             if (run.path.isEmpty())
@@ -222,6 +244,11 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
         }
         m_characters.insert_or_assign(t->id, std::move(c));
     }
+
+    size_t glyphElements = 2'000'000; // about 50 MB of paths for all fields: far beyond any drawing's text
+    for (uint16_t id : fields)
+        if (auto it = m_characters.find(id); it != m_characters.end() && it->second.kind == Character::Kind::EditText)
+            layOutField(it->second, fonts, decoder, glyphElements);
 }
 
 void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level)

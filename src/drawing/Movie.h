@@ -3,6 +3,7 @@
 // frame 1 (each sprite on its own frame 1), addressed by dotted paths of instance names.
 
 #include "ShapeGeometry.h"
+#include "TextLayout.h"
 #include "drawing/swf/Reader.h"
 
 #include <QColor>
@@ -30,18 +31,14 @@ struct Placement {
     std::optional<swf::Rgba> background; // opaque, behind the object's bounding box
 };
 
-struct TextRun {
-    QPainterPath path; // twips, glyphs already placed
-    swf::Rgba color;
-};
-
 struct Character {
     enum class Kind { Shape, Sprite, Button, Text, EditText };
     Kind kind = Kind::Shape;
     ShapeGeometry shape;                 // Shape
     std::vector<Placement> placements;   // Sprite (frame 1), Button (up state)
-    std::vector<TextRun> runs;           // Text
+    std::vector<TextRun> runs;           // Text; EditText drawn with embedded glyphs
     swf::DefineEditText editText;        // EditText
+    bool outlines = false;               // EditText: its embedded font is there, runs are its text
     QString text;                        // EditText: the initial text, plain
     QRectF bounds;                       // twips, in the character's own space
     QRectF declaredBounds;               // Shape: the bounds the file gives (Flash's own box)

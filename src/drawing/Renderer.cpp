@@ -92,11 +92,7 @@ private:
         }
         switch (c->kind) {
         case Character::Kind::Shape: shape(c->shape, node.world * m_toDevice, cx, localCull(node)); break;
-        case Character::Kind::Text:
-            m_p.setTransform(node.world * m_toDevice);
-            for (const auto &run : c->runs)
-                m_p.fillPath(run.path, toColor(run.color, cx));
-            break;
+        case Character::Kind::Text: textRuns(c->runs, node.world * m_toDevice, cx); break;
         case Character::Kind::EditText: editText(*c, node.world * m_toDevice, cx); break;
         case Character::Kind::Sprite:
         case Character::Kind::Button: children(node, cx); break;
@@ -254,15 +250,32 @@ private:
         }
     }
 
+    // Glyphs of static text and of fields with embedded fonts.
+    void textRuns(const std::vector<TextRun> &runs, const QTransform &m, const swf::ColorTransform &cx)
+    {
+        m_p.setTransform(m);
+        for (const auto &run : runs)
+            m_p.fillPath(run.path, toColor(run.color, cx));
+    }
+
     void editText(const Character &c, const QTransform &m, const swf::ColorTransform &cx)
     {
         const auto &t = c.editText;
         const bool deviceFont = !(t.flags & swf::DefineEditText::UseOutlines);
+        const bool upright = m.m12() == 0 && m.m21() == 0 && m.m11() > 0 && m.m22() > 0;
         // A device font cannot turn, slant or mirror: Flash leaves such a field out entirely.
-        if (deviceFont && (m.m12() != 0 || m.m21() != 0 || m.m11() <= 0 || m.m22() <= 0))
+        if (deviceFont && !upright)
             return;
         if (t.flags & swf::DefineEditText::Border)
-            fieldBox(c.bounds, m, deviceFont, cx);
+            fieldBox(c.bounds, m, upright, cx);
+        if (c.outlines) {
+            m_p.save();
+            m_p.setTransform(m);
+            m_p.setClipRect(c.bounds, Qt::IntersectClip); // the reference player lets text into the gutter
+            textRuns(c.runs, m, cx);
+            m_p.restore();
+            return;
+        }
         if (c.text.isEmpty())
             return;
         QFont font;
@@ -286,12 +299,12 @@ private:
         m_p.drawText(c.bounds.adjusted(40, 40, -40, -40), flags, text);
     }
 
-    // A 1-pixel black border on a white background. For a device font the box sits on whole
-    // device pixels, unsmoothed, and leaves out its bottom-right corner pixel.
-    void fieldBox(const QRectF &bounds, const QTransform &m, bool deviceFont, const swf::ColorTransform &cx)
+    // A 1-pixel black border on a white background. Upright, the box sits on whole device
+    // pixels, unsmoothed, and leaves out its bottom-right corner pixel.
+    void fieldBox(const QRectF &bounds, const QTransform &m, bool upright, const swf::ColorTransform &cx)
     {
         const QColor fill = toColor({255, 255, 255, 255}, cx), border = toColor({0, 0, 0, 255}, cx);
-        if (!deviceFont) {
+        if (!upright) {
             m_p.setTransform(m);
             QPen pen(border, 0); // cosmetic: one pixel whatever the scale
             m_p.setPen(pen);

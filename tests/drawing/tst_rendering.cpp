@@ -20,6 +20,8 @@ private slots:
         QTest::newRow("PlaceObject3 fields, version 10") << "placeobject3-v10" << 99.5;
         QTest::newRow("text-field boxes") << "text-boxes" << 99.99;
         QTest::newRow("morph shapes at 0, 0.5, 1") << "morph-shapes" << 99.3;
+        QTest::newRow("embedded fonts: four faces, sizes, colours, justify, clip") << "embedded-fonts" << 98.8;
+        QTest::newRow("DefineFont2: margins, indent, leading, alignments") << "embedded-font2" << 99.6;
     }
 
     void matchesReferencePlayer()

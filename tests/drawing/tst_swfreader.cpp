@@ -160,6 +160,42 @@ swf::Tag field()
     return {t};
 }
 
+// One empty glyph with its code, and the layout: ascent, descent, leading, advances, bounds, kerning.
+swf::Tag font(uint8_t version, uint8_t flags, std::string name, uint16_t code, std::optional<swf::FontLayout> layout)
+{
+    swf::DefineFont f;
+    f.version = version;
+    f.id = version == 2 ? 1 : 2;
+    f.flags = flags;
+    f.language = version == 2 ? 1 : 0;
+    f.name = std::move(name);
+    f.glyphs = {{}};
+    f.codes = {code};
+    f.layout = std::move(layout);
+    return {f};
+}
+
+swf::Tag boldFont2()
+{
+    swf::FontLayout l{800, 200, -10, {512}, {{swf::Twips(0), swf::Twips(500), swf::Twips(-700), swf::Twips(0)}}, {{0x41, 0x56, -20}}};
+    return font(2, swf::DefineFont::Bold, "ab", 0x41, l);
+}
+
+swf::Tag italicFont3()
+{
+    swf::FontLayout l{16384, 4096, 0, {10240}, {swf::Rect{}}, {}};
+    return font(3, swf::DefineFont::Italic | swf::DefineFont::WideCodes, "x", 0x263A, l);
+}
+
+// Old tools end the layout after the advances.
+swf::Tag fontLayoutCutShort()
+{
+    swf::Tag t = font(2, 0, "", 0x41, swf::FontLayout{800, 200, 0, {512}, {}, {}});
+    std::get<swf::DefineFont>(t.body).id = 3;
+    std::get<swf::DefineFont>(t.body).language = 0;
+    return t;
+}
+
 swf::Tag sprite()
 {
     swf::DefineSprite s;
@@ -228,6 +264,14 @@ private slots:
         QTest::newRow("DefineSprite") << 8 << 39 << QByteArray("050001008a0626010002000e5140610040000000") << sprite() << true;
         QTest::newRow("RemoveObject") << 4 << 5 << QByteArray("07000300") << swf::Tag{swf::RemoveObject{1, 7, 3}} << false;
         QTest::newRow("ExportAssets") << 8 << 56 << QByteArray("0100090078797a00") << swf::Tag{swf::ExportAssets{{{9, "xyz"}}}} << false;
+        QTest::newRow("DefineFont2 bold, layout with kerning") << 8 << 48
+            << QByteArray("0100" "81" "01" "02" "6162" "0100" "0400" "0600" "1000" "41" "2003" "c800" "f6ff" "0002" "58003e95100000"
+                          "0100" "4156" "ecff") << boldFont2() << true;
+        QTest::newRow("DefineFont3 italic, wide codes") << 8 << 75
+            << QByteArray("0200" "86" "00" "01" "78" "0100" "0400" "0600" "1000" "3a26" "0040" "0010" "0000" "0028" "1000" "0000")
+            << italicFont3() << true;
+        QTest::newRow("DefineFont2 layout cut short") << 8 << 48
+            << QByteArray("0300" "80" "00" "00" "0100" "0400" "0600" "1000" "41" "2003" "c800" "0000" "0002") << fontLayoutCutShort() << false;
         QTest::newRow("unknown tag kept") << 8 << 777 << QByteArray("010203") << swf::Tag{swf::UnknownTag{777, {1, 2, 3}}} << true;
     }
     void tags()

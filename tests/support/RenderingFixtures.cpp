@@ -1,5 +1,7 @@
 #include "RenderingFixtures.h"
 
+#include "BlockFont.h"
+
 #include "drawing/swf/Builder.h"
 
 #include <cstring>
@@ -267,11 +269,88 @@ NamedFile morphShapes()
     return {"morph-shapes.swf", b.finish()};
 }
 
+// A field drawn with embedded outlines, placed at x, y.
+swf::DefineEditText outlineField(MovieBuilder &b, uint16_t font, double w, double h, double sizePx, const std::string &text,
+                                 uint16_t flags, std::optional<swf::DefineEditText::Layout> layout = std::nullopt)
+{
+    swf::DefineEditText t;
+    t.id = b.newId();
+    t.bounds = {swf::Twips(0), swf::Twips::fromPixels(w), swf::Twips(0), swf::Twips::fromPixels(h)};
+    t.flags = uint16_t(flags | swf::DefineEditText::UseOutlines | swf::DefineEditText::ReadOnly | swf::DefineEditText::NoSelect);
+    t.fontId = font;
+    t.height = uint16_t(sizePx * 20);
+    t.color = black;
+    t.layout = layout;
+    t.initialText = text;
+    return t;
+}
+
+// Four faces of one family in DefineFont3 picked by <b> and <i>, <font size> and <font color>,
+// several paragraphs, a justified paragraph with leading, and a field that cuts its text off.
+NamedFile embeddedFonts()
+{
+    MovieBuilder b(300, 200, white);
+    const uint16_t regular = b.newId(), bold = b.newId(), italic = b.newId(), both = b.newId();
+    b.add({blockFont(regular, "Blocchi", 3)});
+    b.add({blockFont(bold, "Blocchi", 3, true)});
+    b.add({blockFont(italic, "Blocchi", 3, false, true)});
+    b.add({blockFont(both, "Blocchi", 3, true, true)});
+    using T = swf::DefineEditText;
+    const uint16_t html = T::Html | T::Multiline | T::WordWrap;
+    uint16_t depth = 1;
+    auto place = [&](const T &t, double x, double y) {
+        b.add({t});
+        b.add(MovieBuilder::place(depth++, t.id, {}, MovieBuilder::at(x, y)));
+    };
+    place(outlineField(b, regular, 280, 70, 14,
+                       "<p>Il gatto <b>colora</b> la <i>casa</i> e <b><i>tutto</i></b></p>"
+                       "<p><font size=\"22\" color=\"#CC0000\">Rosso</font> <font size=\"10\" color=\"#0000CC\">blu piccolo</font> "
+                       "<font color=\"#008000\">verde</font></p>",
+                       html | T::Border),
+          10, 8);
+    T::Layout justify;
+    justify.align = 3;
+    justify.leading = 4 * 20;
+    place(outlineField(b, regular, 180, 80, 12,
+                       "Una casa con un gatto e un cane che colorano le porte. Fine.<br>Poi la nuova riga",
+                       html, justify),
+          10, 85);
+    place(outlineField(b, bold, 90, 40, 20, "Molto lungo e tagliato qui sotto", T::Multiline | T::WordWrap | T::Border), 200, 85);
+    place(outlineField(b, italic, 90, 30, 14, "Senza a capo troppo lungo", T::Border), 200, 150);
+    return {"embedded-fonts.swf", b.finish()};
+}
+
+// DefineFont2 (1024 units to the em), plain multi-line text with margins, an indent and each
+// alignment.
+NamedFile embeddedFont2()
+{
+    MovieBuilder b(300, 200, Rgba{240, 240, 220, 255});
+    const uint16_t font = b.newId();
+    b.add({blockFont(font, "Quadri", 2)});
+    using T = swf::DefineEditText;
+    uint16_t depth = 1;
+    const uint8_t aligns[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        T::Layout l;
+        l.align = aligns[i];
+        l.leftMargin = 6 * 20;
+        l.rightMargin = 4 * 20;
+        l.indent = i == 0 ? 15 * 20 : 0;
+        l.leading = int16_t(i == 2 ? -2 * 20 : 2 * 20);
+        auto t = outlineField(b, font, 140, 90, 11 + 2 * i, "Prima riga di testo lunga\nSeconda", T::Multiline | T::WordWrap, l);
+        t.color = Rgba{uint8_t(60 * i), 0, uint8_t(200 - 60 * i), 255};
+        b.add({t});
+        b.add(MovieBuilder::place(depth++, t.id, {}, MovieBuilder::at(i == 1 ? 155 : 5, i == 2 ? 105 : 5)));
+    }
+    return {"embedded-font2.swf", b.finish()};
+}
+
 } // namespace
 
 std::vector<NamedFile> renderingFixtures()
 {
-    return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes()};
+    return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes(),
+            embeddedFonts(), embeddedFont2()};
 }
 
 } // namespace fixtures

@@ -423,6 +423,38 @@ std::vector<ShapeRecord> readGlyph(std::span<const uint8_t> data, uint8_t versio
     return readShapeRecords(g, version >= 3 ? 3 : 1, fillBits, lineBits);
 }
 
+// Ascent, descent, leading, advances, bounds and kerning after the code table. Old tools
+// stop early: what is there is kept, a cut-short table is not an error.
+FontLayout readFontLayout(std::span<const uint8_t> data, size_t glyphs, bool wideCodes)
+{
+    FontLayout l;
+    BitReader r(data);
+    try {
+        l.ascent = r.u16();
+        l.descent = r.u16();
+        l.leading = r.s16();
+        r.checkCount(glyphs, 2);
+        for (size_t i = 0; i < glyphs; ++i)
+            l.advances.push_back(r.s16());
+        r.checkCount(glyphs, 1);
+        std::vector<Rect> bounds;
+        for (size_t i = 0; i < glyphs; ++i)
+            bounds.push_back(r.rect());
+        l.bounds = std::move(bounds);
+        const unsigned kerning = r.u16();
+        r.checkCount(kerning, wideCodes ? 6 : 4);
+        for (unsigned i = 0; i < kerning; ++i) {
+            KerningPair k;
+            k.left = wideCodes ? r.u16() : r.u8();
+            k.right = wideCodes ? r.u16() : r.u8();
+            k.adjustment = r.s16();
+            l.kerning.push_back(k);
+        }
+    } catch (const ParseFailure &) {
+    }
+    return l;
+}
+
 DefineFont readFont(BitReader &r, uint8_t version)
 {
     DefineFont font;
@@ -430,6 +462,8 @@ DefineFont readFont(BitReader &r, uint8_t version)
     font.id = r.u16();
     std::vector<uint32_t> offsets;
     std::span<const uint8_t> table;
+    bool hasLayout = false, wideCodes = false;
+    size_t layoutAt = 0;
     if (version == 1) {
         table = r.rest();
         if (table.size() < 2)
@@ -441,22 +475,31 @@ DefineFont readFont(BitReader &r, uint8_t version)
             offsets.push_back(table[2 * i] | table[2 * i + 1] << 8);
     } else {
         const uint8_t flags = r.u8();
-        r.u8(); // language
+        font.flags = flags & ~uint8_t(DefineFont::HasLayout | DefineFont::WideOffsets);
+        hasLayout = flags & DefineFont::HasLayout;
+        wideCodes = flags & DefineFont::WideCodes;
+        font.language = r.u8();
         const unsigned nameLength = r.u8();
         auto name = r.bytes(nameLength);
         font.name.assign(name.begin(), name.end());
+        while (!font.name.empty() && font.name.back() == '\0') // some tools count the terminator
+            font.name.pop_back();
         const unsigned count = r.u16();
-        const bool wide = flags & 0x08;
+        const bool wide = flags & DefineFont::WideOffsets;
         table = r.rest();
         BitReader t(table);
         t.checkCount(count, wide ? 4 : 2);
         for (unsigned i = 0; i < count; ++i)
             offsets.push_back(wide ? t.u32() : t.u16());
         const uint32_t codeOffset = count ? (wide ? t.u32() : t.u16()) : 0;
-        if (count && codeOffset <= table.size() && table.size() - codeOffset >= size_t(count) * ((flags & 0x04) ? 2 : 1)) {
+        const size_t codesSize = size_t(count) * (wideCodes ? 2 : 1);
+        if (count && codeOffset <= table.size() && table.size() - codeOffset >= codesSize) {
             BitReader c(table.subspan(codeOffset));
             for (unsigned i = 0; i < count; ++i)
-                font.codes.push_back((flags & 0x04) ? c.u16() : c.u8());
+                font.codes.push_back(wideCodes ? c.u16() : c.u8());
+            layoutAt = codeOffset + codesSize;
+        } else if (count) {
+            hasLayout = false; // no code table, so no telling where the layout starts
         }
         offsets.push_back(count ? codeOffset : uint32_t(table.size()));
     }
@@ -471,6 +514,8 @@ DefineFont readFont(BitReader &r, uint8_t version)
             throw ParseFailure(Error::Kind::Malformed, "glyph outside the font");
         font.glyphs.push_back(readGlyph(table.subspan(begin, end - begin), version));
     }
+    if (hasLayout && layoutAt <= table.size())
+        font.layout = readFontLayout(table.subspan(layoutAt), font.glyphs.size(), wideCodes);
     return font;
 }
 

@@ -126,13 +126,38 @@ struct DefineText {
     bool operator==(const DefineText &) const = default;
 };
 
+struct KerningPair {
+    uint16_t left = 0, right = 0; // character codes
+    int16_t adjustment = 0;
+    bool operator==(const KerningPair &) const = default;
+};
+
+// The metrics of DefineFont 2 and 3, in the glyphs' units (1024 to the em, 20480 in version 3).
+struct FontLayout {
+    uint16_t ascent = 0, descent = 0;
+    int16_t leading = 0;
+    std::vector<int16_t> advances;  // one per glyph
+    std::vector<Rect> bounds;       // one per glyph, or none when the file stops before them
+    std::vector<KerningPair> kerning;
+    bool operator==(const FontLayout &) const = default;
+};
+
 struct DefineFont {
     uint8_t version = 1; // DefineFont 1..3; glyphs of version 3 are 20 times finer
     uint16_t id = 0;
+    // Versions 2 and 3: the flag byte without its layout and wide-offset bits, which the writer sets.
+    uint8_t flags = 0;
+    uint8_t language = 0;
     std::string name;
     std::vector<std::vector<ShapeRecord>> glyphs;
     std::vector<uint16_t> codes; // versions 2 and 3
+    std::optional<FontLayout> layout;
     bool operator==(const DefineFont &) const = default;
+
+    enum : uint8_t { Bold = 0x01, Italic = 0x02, WideCodes = 0x04, WideOffsets = 0x08, Ansi = 0x10, SmallText = 0x20,
+                     ShiftJis = 0x40, HasLayout = 0x80 };
+    bool bold() const { return flags & Bold; }
+    bool italic() const { return flags & Italic; }
 };
 
 struct JpegTables { Bytes data; bool operator==(const JpegTables &) const = default; };

@@ -379,6 +379,75 @@ Bytes writeEditText(const DefineEditText &t)
     return w.bytes();
 }
 
+// DefineFont 2 and 3: offsets are wide only when the glyphs need them; codes are wide when the
+// flags say so or a code needs it.
+Bytes writeFont(const DefineFont &f)
+{
+    const size_t count = f.glyphs.size();
+    if (count > 0xFFFF)
+        cannotWrite("more than 65535 glyphs");
+    bool wideCodes = f.flags & DefineFont::WideCodes;
+    for (uint16_t c : f.codes)
+        wideCodes = wideCodes || c > 0xFF;
+    std::vector<Bytes> glyphs;
+    size_t glyphBytes = 0;
+    for (const auto &g : f.glyphs) {
+        BitWriter gw;
+        gw.ubits(4, 1); // one fill, no lines
+        gw.ubits(4, 0);
+        writeRecords(gw, g, f.version >= 3 ? 3 : 1, 1, 0);
+        glyphs.push_back(gw.bytes());
+        glyphBytes += glyphs.back().size();
+    }
+    const bool wideOffsets = (count + 1) * 2 + glyphBytes > 0xFFFF;
+    const size_t offsetSize = wideOffsets ? 4 : 2;
+
+    BitWriter w;
+    w.u16(f.id);
+    w.u8(uint8_t((f.flags & ~uint8_t(DefineFont::HasLayout | DefineFont::WideOffsets | DefineFont::WideCodes))
+                 | (f.layout ? DefineFont::HasLayout : 0) | (wideOffsets ? DefineFont::WideOffsets : 0)
+                 | (wideCodes ? DefineFont::WideCodes : 0)));
+    w.u8(f.language);
+    if (f.name.size() > 0xFF)
+        cannotWrite("font name longer than 255 bytes");
+    w.u8(uint8_t(f.name.size()));
+    for (char c : f.name)
+        w.u8(uint8_t(c));
+    w.u16(uint16_t(count));
+    auto offset = [&](size_t v) { wideOffsets ? w.u32(uint32_t(v)) : w.u16(uint16_t(v)); };
+    if (count) {
+        size_t at = (count + 1) * offsetSize;
+        for (const auto &g : glyphs) {
+            offset(at);
+            at += g.size();
+        }
+        offset(at); // the code table
+        for (const auto &g : glyphs)
+            w.raw(g);
+        for (size_t i = 0; i < count; ++i) {
+            const uint16_t c = i < f.codes.size() ? f.codes[i] : 0;
+            wideCodes ? w.u16(c) : w.u8(uint8_t(c));
+        }
+    }
+    if (f.layout) {
+        const auto &l = *f.layout;
+        w.u16(l.ascent);
+        w.u16(l.descent);
+        w.u16(uint16_t(l.leading));
+        for (size_t i = 0; i < count; ++i)
+            w.u16(uint16_t(i < l.advances.size() ? l.advances[i] : 0));
+        for (size_t i = 0; i < count; ++i)
+            w.rect(i < l.bounds.size() ? l.bounds[i] : Rect{});
+        w.u16(uint16_t(l.kerning.size()));
+        for (const auto &k : l.kerning) {
+            wideCodes ? w.u16(k.left) : w.u8(uint8_t(k.left));
+            wideCodes ? w.u16(k.right) : w.u8(uint8_t(k.right));
+            w.u16(uint16_t(k.adjustment));
+        }
+    }
+    return w.bytes();
+}
+
 std::optional<TagBytes> writeTagBody(const Tag &tag, uint8_t swfVersion);
 
 Bytes writeTagList(const std::vector<Tag> &tags, uint8_t version)
@@ -437,6 +506,10 @@ std::optional<TagBytes> writeTagBody(const Tag &tag, uint8_t swfVersion)
             return make(TagCode::DefineSprite, w.bytes());
         },
         [&](const DefineEditText &t) { return make(TagCode::DefineEditText, writeEditText(t)); },
+        [&](const DefineFont &t) {
+            return t.version >= 2 ? make(t.version >= 3 ? TagCode::DefineFont3 : TagCode::DefineFont2, writeFont(t))
+                                  : std::optional<TagBytes>();
+        },
         [&](const DoAction &t) { return make(TagCode::DoAction, t.code); },
         [&](const JpegTables &t) { return make(TagCode::JpegTables, t.data); },
         [&](const DefineBitsJpeg &t) {

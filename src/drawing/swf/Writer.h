@@ -1,6 +1,6 @@
 #pragma once
 // Writes SWF files from the same plain values the reader gives: enough to make drawings and
-// test files (shapes, sprites, placements, text fields, bitmaps), not every tag.
+// test files (shapes, sprites, placements, text fields, fonts, bitmaps), not every tag.
 
 #include "Container.h"
 #include "Tags.h"
@@ -15,7 +15,7 @@ struct TagBytes {
     Bytes body;
 };
 
-// Nothing for the tags the writer does not know (fonts, static text, buttons), and nothing with
+// Nothing for the tags the writer does not know (DefineFont 1, static text, buttons), and nothing with
 // the reason in error for a value the format cannot hold. Never throws.
 std::optional<TagBytes> writeTag(const Tag &tag, uint8_t swfVersion, Error *error = nullptr);
 
