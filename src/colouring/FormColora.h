@@ -36,6 +36,8 @@ class QTimer;
 class SvgImage;
 class clsResize;
 
+class HighlightRing;
+
 class FormColora : public QWidget, private ColouringScreen {
     Q_OBJECT
 public:
@@ -63,6 +65,7 @@ public:
     SvgImage *Image1 = nullptr; // the menu button on the last cell
     QFrame *Shape1 = nullptr;  // the scanning highlight on the palette
     QWidget *Picture5 = nullptr; // the menu panel
+    HighlightRing *MenuRing = nullptr; // the lit menu button's ringed or wider highlight
     std::array<QFrame *, 4> Picture6{};
     std::array<SvgImage *, 4> Image3{};
     QTimer *Timer1 = nullptr; // the scanning engine's timer

@@ -2,6 +2,7 @@
 // back to colouring, exit.
 #include "FormColora.h"
 
+#include "widgets/HighlightRing.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
@@ -66,6 +67,8 @@ void FormColora::buildMenuPanel()
         setDesign(Image3[i], toQRect({120, 120, 1575, 1335}));
         Image3[i]->installEventFilter(this);
     }
+    MenuRing = new HighlightRing(Picture5);
+    MenuRing->setObjectName(QStringLiteral("MenuRing"));
     Picture5->hide();
 }
 

@@ -3,10 +3,15 @@
 #include "FormColora.h"
 
 #include "speech/Sounds.h"
+#include "widgets/HighlightRing.h"
+#include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
+#include "drawing/WidgetColour.h"
+#include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"
 
 #include <QApplication>
@@ -16,6 +21,8 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
 
 void FormColora::createScan()
 {
@@ -42,10 +49,16 @@ void FormColora::resetScanning()
     m_scan->engine().resetOptions();
     if (Settings.InputMode == 0)
         return;
-    // The frame stays where it is, in its own look again.
+    // The highlights stay where they are, in their own look again.
     const int cell = m_scan->ScanPhase == ColouringScan::RegionPhase ? m_scan->SavedPaletteIndex : m_scan->ScanIndex;
     if (Shape1->isVisible() && cell >= 0 && size_t(cell) < LabelColori.size())
         showFrame(cell);
+    if (m_scan->ScanPhase == ColouringScan::MenuPhase && m_scan->MenuIndex >= 0
+        && m_scan->MenuIndex < ColouringScreen::MenuButtons)
+        lightMenuButton(m_scan->MenuIndex, true);
+    if (m_scan->ScanPhase == ColouringScan::RegionPhase && m_scan->ScanIndex >= 1 && m_scan->ScanIndex <= RegionCount
+        && !Settings.FillWholeRegion)
+        ShockwaveFlash1->setStrokeRing(contourPath(m_scan->ScanIndex), 0, 0);
 }
 
 void FormColora::ImpostaInput()
@@ -77,15 +90,22 @@ int FormColora::regionCount() const { return RegionCount; }
 void FormColora::showRegionHighlight(int region, const QString &colour, bool whole)
 {
     const QString object = whole ? interiorPath(region) : contourPath(region);
+    if (!whole && !highlightAsItWas()) {
+        // Ringed and as wide as asked, on the screen only: the printed copy never shows it.
+        const ContourLook look = contourLook(height());
+        ShockwaveFlash1->setStrokeRing(object, look.width, look.ring);
+    }
     Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, colour}});
 }
 
 void FormColora::clearRegionHighlight(int region, bool whole)
 {
-    if (whole)
+    if (whole) {
         Disegno().paint(interiorPath(region), RegionColors.value(region));
-    else
+    } else {
         Disegno().show(contourPath(region), false);
+        ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0);
+    }
 }
 
 void FormColora::colourRegion(int region, const QString &colour)
@@ -100,7 +120,16 @@ void FormColora::closeMenu() { ChiudiMenu(); }
 
 void FormColora::lightMenuButton(int button, bool lit)
 {
-    setBackColour(Picture6[size_t(button)], lit ? Settings.ScanColor : 0);
+    QFrame *b = Picture6[size_t(button)];
+    setBackColour(b, lit ? Settings.ScanColor : 0);
+    if (!lit || highlightAsItWas()) {
+        MenuRing->hideFrom(b);
+        return;
+    }
+    // The button's own highlight is its colour round the picture.
+    const int own = std::max(1, std::min(Image3[size_t(button)]->x(), Image3[size_t(button)]->y()));
+    const HighlightLook look = highlightLook(own, height(), std::min(b->width(), b->height()));
+    MenuRing->showOn(b, {look.band, look.ring, look.grow}, colourFromNumber(Settings.ScanColor));
 }
 
 bool FormColora::print()
