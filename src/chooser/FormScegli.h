@@ -105,6 +105,8 @@ private:
     double cellBackColour() const override { return CellBackColor; }
     void focusReceiver(Receiver r) override;
     void showResting(bool on) override;
+    void sayCell(int cell) override;
+    bool speaking() const override;
     void ringCell(int cell, double colourNumber);
 
     std::unique_ptr<clsResize> m_resize;

@@ -6,10 +6,12 @@
 #include "widgets/HighlightRing.h"
 #include "widgets/KeyReceiver.h"
 #include "widgets/PictureBox.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"
+#include "speech/HighlightSpeech.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -79,6 +81,18 @@ void FormScegli::ringCell(int cell, double colour)
     const HighlightLook look = highlightLook(own, height(), std::min(box->width(), box->height()));
     m_ring->showOn(box, {look.band, look.ring, look.grow}, colourFromNumber(colour));
 }
+
+void FormScegli::sayCell(int cell)
+{
+    if (cell == PreviousPageCell)
+        sayHighlightedText(QStringLiteral("pagina precedente"));
+    else if (cell == NextPageCell)
+        sayHighlightedText(QStringLiteral("pagina successiva"));
+    else if (cell >= 0 && cell < ThumbnailCount)
+        sayHighlightedText(QStringLiteral("disegno %1").arg(ShownPage * ThumbnailCount + cell + 1));
+}
+
+bool FormScegli::speaking() const { return highlightSpeechGoing(); }
 
 void FormScegli::Form_Deactivate() { m_scan->engine().setTimerEnabled(false); }
 

@@ -185,6 +185,10 @@ private:
     void stepSound() override;
     void colouredSound() override;
     void nameColour(int cell) override;
+    void sayColour(int cell) override;
+    void sayCommand(int button) override;
+    bool speaking() const override;
+    void showMenuCountdown(int button, int secondsLeft) override;
     bool ticksPaused() const override { return PannelloFermaScansione(); }
     void focusReceiver(Receiver r) override;
     void showResting(bool on) override;

@@ -22,6 +22,8 @@
 namespace {
 
 const char *const ButtonPictures[4] = {"stampante", "cartella", "tavolozza", "ape"};
+// The commands' names, shown to the mouse and said to a scan that speaks.
+const char *const ButtonNames[4] = {"stampa", "torna ai disegni", "torna a colorare", "esci"};
 
 } // namespace
 
@@ -60,6 +62,7 @@ void FormColora::buildMenuPanel()
         setDesign(Picture6[i], toQRect({240 + 2040 * i, 1680, 1815, 1575}));
         setBackColour(Picture6[i], 0);
         Picture6[i]->setCursor(Qt::PointingHandCursor);
+        Picture6[i]->setToolTip(QString::fromLatin1(ButtonNames[i]));
         Picture6[i]->installEventFilter(this);
 
         Image3[i] = new SvgImage(QString::fromLatin1(ButtonPictures[i]), Picture6[i]);

@@ -2,6 +2,7 @@
 // switches to the scan (scanning/ColouringScan), and what the scan shows and says here.
 #include "FormColora.h"
 
+#include "speech/HighlightSpeech.h"
 #include "speech/Sounds.h"
 #include "widgets/HighlightRing.h"
 #include "widgets/SvgImage.h"
@@ -144,6 +145,48 @@ void FormColora::exitProgram() { EsciDalProgramma(); }
 void FormColora::stepSound() { SuonoBip(); }
 void FormColora::colouredSound() { SuonoColora(); }
 void FormColora::nameColour(int cell) { nameChosenColour(cell); } // spoken or recorded, as the settings say
+
+void FormColora::sayColour(int cell) { sayHighlightedColour(cell); }
+
+// A menu button's name is its tooltip, the one the mouse shows.
+void FormColora::sayCommand(int button)
+{
+    if (button == MenuCell)
+        sayHighlightedText(Image1->toolTip());
+    else if (button >= 0 && button < MenuButtons)
+        sayHighlightedText(Picture6[size_t(button)]->toolTip());
+}
+
+bool FormColora::speaking() const { return highlightSpeechGoing(); }
+
+// The hold on a protected command counts down in whole seconds, large over its picture.
+void FormColora::showMenuCountdown(int button, int secondsLeft)
+{
+    for (size_t i = 0; i < Picture6.size(); ++i) {
+        auto *label = Picture6[i]->findChild<QLabel *>(QStringLiteral("HoldCountdown"));
+        const bool show = int(i) == button && secondsLeft > 0;
+        if (!show) {
+            if (label)
+                label->hide();
+            continue;
+        }
+        if (!label) {
+            label = new QLabel(Picture6[i]);
+            label->setObjectName(QStringLiteral("HoldCountdown"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 150); }"));
+        }
+        label->setGeometry(Picture6[i]->rect());
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPixelSize(std::max(12, Picture6[i]->height() * 2 / 3));
+        label->setFont(font);
+        label->setText(QString::number(secondsLeft));
+        label->raise();
+        label->show();
+    }
+}
 
 // A resting scan keeps its frame, faded, so the child sees where it will start again.
 void FormColora::showResting(bool on)

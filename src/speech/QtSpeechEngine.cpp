@@ -71,6 +71,11 @@ public:
                 }
             }
             tts_->setLocale(initial);
+            // The engine is back at rest: the last text is said (or was cut off).
+            connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+                if (state == QTextToSpeech::Ready || state == QTextToSpeech::Error)
+                    shared_->ended = current_;
+            });
         }
         offered_ = offeredVoices(all);
         if (tts_ && startsHere) {
@@ -85,10 +90,13 @@ public:
         shared_->changed.notify_all();
     }
 
-    void say(const QString &text)
+    void say(const QString &text, quint64 number)
     {
-        if (tts_)
+        current_ = number;
+        if (tts_ && !offered_.isEmpty())
             tts_->say(text);
+        else
+            shared_->ended = number; // nothing will be heard
     }
     void stop()
     {
@@ -114,6 +122,7 @@ private:
     QTextToSpeech *tts_ = nullptr;
     QList<QVoice> engineVoices_;
     QList<VoiceEntry> offered_;
+    quint64 current_ = 0; // the number of the text being said
 };
 
 QtSpeechEngine::QtSpeechEngine() = default;
@@ -159,7 +168,8 @@ void QtSpeechEngine::start()
 void QtSpeechEngine::say(const QString &text)
 {
     start();
-    QMetaObject::invokeMethod(worker_, [w = worker_, text] { w->say(text); }, Qt::QueuedConnection);
+    const quint64 number = ++shared_->asked;
+    QMetaObject::invokeMethod(worker_, [w = worker_, text, number] { w->say(text, number); }, Qt::QueuedConnection);
 }
 
 void QtSpeechEngine::stop()
@@ -193,6 +203,19 @@ QString QtSpeechEngine::voiceName(int number)
     if (!voices || number < 1 || number > voices->size())
         return {};
     return voices->at(number - 1).name;
+}
+
+bool QtSpeechEngine::isSpeaking()
+{
+    if (!thread_)
+        return false;
+    {
+        // Still connecting (or hanging there), or no voice: nothing will be heard, never wait.
+        const std::lock_guard lock(shared_->mutex);
+        if (!shared_->finished || shared_->voices.isEmpty())
+            return false;
+    }
+    return shared_->ended != shared_->asked;
 }
 
 bool QtSpeechEngine::setVoice(int number)

@@ -3,7 +3,9 @@
 #include "ChooserTestSetup.h"
 #include "widgets/KeyReceiver.h"
 
+#include "Fakes.h"
 #include "RingPixels.h"
+#include "app/Seam.h"
 #include "app/ScanOptions.h"
 #include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"
@@ -231,6 +233,35 @@ private slots:
             t.form->Timer1_Timer();
             QCOMPARE(QApplication::focusWidget(), own);
         }
+    }
+
+    // SpeakOnHighlight 2: each cell reached is said, a drawing by its number on the whole
+    // list; 1 says nothing here (no colours on the chooser).
+    void cellsSaidAsTheyAreReached_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("off") << 0 << QStringList{};
+        QTest::newRow("colours only") << 1 << QStringList{};
+        QTest::newRow("everything")
+            << 2 << QStringList{"say:disegno 1", "say:disegno 2", "say:disegno 3", "say:disegno 4", "say:disegno 5",
+                                "say:disegno 6", "say:pagina successiva", "say:disegno 7"};
+    }
+    void cellsSaidAsTheyAreReached()
+    {
+        QFETCH(int, level);
+        QFETCH(QStringList, said);
+        FakeSpeechEngine speech;
+        const Seam<SpeechEngine>::Replacement seam{speech};
+        ChooserTestSetup t;
+        QVERIFY(t.prepare(7));
+        Settings.InputMode = 1;
+        Settings.ScanSpeed = 60;
+        ScanOptions.SpeakOnHighlight = level;
+        const auto restore = qScopeGuard([] { ScanOptions = {}; });
+        QVERIFY(t.start());
+        play(t, "s t s t s t s t s t s t e t s");
+        QCOMPARE(speech.calls.filter("say:"), said);
     }
 
     // The highlight options on the lit cell: a ring over it, seen on the screen, that follows
