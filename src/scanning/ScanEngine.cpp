@@ -34,6 +34,8 @@ ScanEngine::ScanEngine(ScanScreen &screen, QObject *parent)
     , m_screen(screen)
 {
     m_timer.setInterval(100);
+    // A coarse timer may be 5 % late: 50 ms on a one-second step.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ScanEngine::Timer1_Timer);
     for (QTimer *t : {&m_dwell, &m_hold}) {
         t->setSingleShot(true);
