@@ -68,6 +68,13 @@ void ScanEngine::setTimerEnabled(bool on)
     } else {
         m_timer.stop();
         m_dwell.stop();
+        if (m_protectKey && !m_protectDone) {
+            // The screen stops its scan (it leaves, a panel opens): a hold under way chooses
+            // nothing, and its release is swallowed.
+            m_protect.stop();
+            m_protectDone = true;
+            skippingFailure([this] { m_screen.showHoldCountdown(0); });
+        }
     }
 }
 

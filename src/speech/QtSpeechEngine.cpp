@@ -71,11 +71,8 @@ public:
                 }
             }
             tts_->setLocale(initial);
-            // The engine is back at rest: the last text is said (or was cut off).
-            connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-                if (state == QTextToSpeech::Ready || state == QTextToSpeech::Error)
-                    shared_->ended = current_;
-            });
+            connect(tts_, &QTextToSpeech::stateChanged, this,
+                    [this](QTextToSpeech::State state) { shared_->speaking = state == QTextToSpeech::Speaking; });
         }
         offered_ = offeredVoices(all);
         if (tts_ && startsHere) {
@@ -90,13 +87,10 @@ public:
         shared_->changed.notify_all();
     }
 
-    void say(const QString &text, quint64 number)
+    void say(const QString &text)
     {
-        current_ = number;
         if (tts_ && !offered_.isEmpty())
             tts_->say(text);
-        else
-            shared_->ended = number; // nothing will be heard
     }
     void stop()
     {
@@ -122,7 +116,6 @@ private:
     QTextToSpeech *tts_ = nullptr;
     QList<QVoice> engineVoices_;
     QList<VoiceEntry> offered_;
-    quint64 current_ = 0; // the number of the text being said
 };
 
 QtSpeechEngine::QtSpeechEngine() = default;
@@ -168,8 +161,7 @@ void QtSpeechEngine::start()
 void QtSpeechEngine::say(const QString &text)
 {
     start();
-    const quint64 number = ++shared_->asked;
-    QMetaObject::invokeMethod(worker_, [w = worker_, text, number] { w->say(text, number); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(worker_, [w = worker_, text] { w->say(text); }, Qt::QueuedConnection);
 }
 
 void QtSpeechEngine::stop()
@@ -215,7 +207,7 @@ bool QtSpeechEngine::isSpeaking()
         if (!shared_->finished || shared_->voices.isEmpty())
             return false;
     }
-    return shared_->ended != shared_->asked;
+    return shared_->speaking;
 }
 
 bool QtSpeechEngine::setVoice(int number)

@@ -57,9 +57,9 @@ public:
         bool finished = false; // connecting ended, well or not
         QList<VoiceEntry> voices;
         qint64 startedServer = 0; // the server our connection started, to end when we end
-        // Texts handed over and texts ended (said, cut off or refused), by number.
-        std::atomic<quint64> asked = 0;
-        std::atomic<quint64> ended = 0;
+        // The engine said it is speaking and has not come back to rest yet. Only its own word
+        // counts: an engine that takes a text and never starts (no audio) is never waited for.
+        std::atomic<bool> speaking = false;
     };
     // Ends the server this engine's connection started, if any; the program calls it as it ends.
     static void endServerWeStarted(Shared &shared);

@@ -242,6 +242,24 @@ private slots:
         QVERIFY(!engine.protectTimer().isActive());
     }
 
+    // The screen stops its scan during a protected hold: the hold ends, the countdown goes,
+    // and neither the hold's time nor the release chooses anything.
+    void protectedHoldEndsWithTheScan()
+    {
+        Settings.InputMode = 1;
+        setOptions("ProtectExit=1");
+        FakeScreen screen;
+        FakeClock clock;
+        ScanEngine engine(screen);
+        engine.setClock(clock);
+        engine.giveFocus(Receiver::Manual);
+        play(engine, clock, "p32 r32 p13 +500", &screen);
+        engine.setTimerEnabled(false);
+        QVERIFY(!engine.protectTimer().isActive());
+        play(engine, clock, "+2000 x r13", &screen);
+        QCOMPARE(screen.calls, (QStringList{"space", "count 2", "count 0"}));
+    }
+
     // While it waits for the word the timer looks again soon; the step, or a choice, gives
     // it back its own time.
     void speechWaitKeepsTheStepTime()
