@@ -2,6 +2,7 @@
 
 #include "adddrawing/DrawingsMenu.h"
 #include "widgets/ArrowImage.h"
+#include "widgets/HighlightRing.h"
 #include "widgets/KeyReceiver.h"
 #include "widgets/PictureBox.h"
 #include "app/ExitSequence.h"
@@ -79,6 +80,8 @@ void FormScegli::createControls()
     arrowCell(PreviousPageCell, PreviousCell, ArrowImage::Direction::Left);
     arrowCell(NextPageCell, NextCell, ArrowImage::Direction::Right);
     m_picture1[PreviousPageCell]->hide();
+    m_ring = new HighlightRing(this);
+    m_ring->setObjectName(QStringLiteral("CellRing"));
 
     // Placed right of the visible area: they only take the keys.
     m_manual = new KeyReceiver(this);
@@ -159,7 +162,11 @@ void FormScegli::Form_Activate()
 
 bool FormScegli::isCellShown(int cell) const { return !m_picture1[cell]->isHidden(); }
 double FormScegli::cellColour(int cell) const { return m_picture1[cell]->BackColor(); }
-void FormScegli::paintCell(int cell, double colour) { m_picture1[cell]->setBackColor(colour); }
+void FormScegli::paintCell(int cell, double colour)
+{
+    m_picture1[cell]->setBackColor(colour);
+    ringCell(cell, colour);
+}
 
 void FormScegli::chooseCell(int cell)
 {

@@ -22,6 +22,7 @@
 
 class ArrowImage;
 class DrawingView;
+class HighlightRing;
 class KeyReceiver;
 class PictureBox;
 class QTimer;
@@ -66,6 +67,7 @@ public:
     PictureBox *Frame1() const { return m_frame1; }
     KeyReceiver *PictureScansioneManuale() const { return m_manual; }
     KeyReceiver *PictureScansioneAutomatica() const { return m_automatic; }
+    HighlightRing *cellRing() const { return m_ring; }
     QTimer *Timer1() const;
     // The colouring screen opened from here, while it exists.
     QWidget *colouringScreen() const { return m_colouring; }
@@ -103,12 +105,16 @@ private:
     double cellBackColour() const override { return CellBackColor; }
     void focusReceiver(Receiver r) override;
     void showResting(bool on) override;
+    void sayCell(int cell) override;
+    bool speaking() const override;
+    void ringCell(int cell, double colourNumber);
 
     std::unique_ptr<clsResize> m_resize;
     std::array<PictureBox *, CellCount> m_picture1{};
     std::array<DrawingView *, ThumbnailCount> m_views{};
     std::array<ArrowImage *, 2> m_image1{};
     PictureBox *m_frame1 = nullptr;
+    HighlightRing *m_ring = nullptr; // the lit cell's ringed or wider highlight
     KeyReceiver *m_manual = nullptr;
     KeyReceiver *m_automatic = nullptr;
     std::unique_ptr<ChooserScan> m_scan;

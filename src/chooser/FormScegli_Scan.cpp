@@ -3,10 +3,15 @@
 // the eight cells through isCellShown, paintCell and chooseCell.
 #include "FormScegli.h"
 
+#include "widgets/HighlightRing.h"
 #include "widgets/KeyReceiver.h"
+#include "widgets/PictureBox.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
+#include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"
+#include "speech/HighlightSpeech.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -27,7 +32,11 @@ void FormScegli::createScan()
 
     // A helper's way back from scanning options that lock the child out.
     auto *reset = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
-    connect(reset, &QShortcut::activated, &m_scan->engine(), &ScanEngine::resetOptions);
+    connect(reset, &QShortcut::activated, this, [this] {
+        m_scan->engine().resetOptions();
+        if (ScanIndex >= 0 && ScanIndex < CellCount) // the lit cell in its own look again
+            ringCell(ScanIndex, cellColour(ScanIndex));
+    });
 }
 
 QTimer *FormScegli::Timer1() const { return &m_scan->engine().timer(); }
@@ -57,6 +66,33 @@ void FormScegli::showResting(bool on)
     const int r = (lit.red() + back.red()) / 2, g = (lit.green() + back.green()) / 2, b = (lit.blue() + back.blue()) / 2;
     paintCell(ScanIndex, r + g * 256.0 + b * 65536.0); // colour numbers hold red in the low byte
 }
+
+// With the highlight options a lit cell also gets the band, rings and growth over it; its own
+// look (the cell's colour round the thumbnail) stays under them.
+void FormScegli::ringCell(int cell, double colour)
+{
+    PictureBox *box = m_picture1[cell];
+    if (Settings.InputMode == 0 || highlightAsItWas() || colour == CellBackColor) {
+        m_ring->hideFrom(box);
+        return;
+    }
+    const auto *inner = box->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const int own = inner ? std::max(1, std::min(inner->x(), inner->y())) : 1;
+    const HighlightLook look = highlightLook(own, height(), std::min(box->width(), box->height()));
+    m_ring->showOn(box, {look.band, look.ring, look.grow}, colourFromNumber(colour));
+}
+
+void FormScegli::sayCell(int cell)
+{
+    if (cell == PreviousPageCell)
+        sayHighlightedText(QStringLiteral("pagina precedente"));
+    else if (cell == NextPageCell)
+        sayHighlightedText(QStringLiteral("pagina successiva"));
+    else if (cell >= 0 && cell < ThumbnailCount)
+        sayHighlightedText(QStringLiteral("disegno %1").arg(ShownPage * ThumbnailCount + cell + 1));
+}
+
+bool FormScegli::speaking() const { return highlightSpeechGoing(); }
 
 void FormScegli::Form_Deactivate() { m_scan->engine().setTimerEnabled(false); }
 

@@ -125,6 +125,7 @@ void FormColora::buildControls()
     setDesign(Image1, toQRect(paletteCell(0, LayoutRectangles[1].width, LayoutRectangles[1].height, 7, 6)),
               LaidOutByBar);
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(QStringLiteral("menu"));
     Image1->installEventFilter(this);
 
     Shape1 = new QFrame(FrameTavolozza);

@@ -37,6 +37,8 @@ class QTimer;
 class SvgImage;
 class clsResize;
 
+class HighlightRing;
+
 class FormColora : public QWidget, private ColouringScreen {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ public:
     SvgImage *Image1 = nullptr; // the menu button on the last cell
     QFrame *Shape1 = nullptr;  // the scanning highlight on the palette
     QWidget *Picture5 = nullptr; // the menu panel
+    HighlightRing *MenuRing = nullptr; // the lit menu button's ringed or wider highlight
     std::array<QFrame *, 4> Picture6{};
     std::array<SvgImage *, 4> Image3{};
     QTimer *Timer1 = nullptr; // the scanning engine's timer
@@ -188,6 +191,10 @@ private:
     void stepSound() override;
     void colouredSound() override;
     void nameColour(int cell) override;
+    void sayColour(int cell) override;
+    void sayCommand(int button) override;
+    bool speaking() const override;
+    void showMenuCountdown(int button, int secondsLeft) override;
     bool ticksPaused() const override { return PannelloFermaScansione(); }
     void focusReceiver(Receiver r) override;
     void showResting(bool on) override;

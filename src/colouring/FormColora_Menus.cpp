@@ -2,6 +2,7 @@
 // back to colouring, exit.
 #include "FormColora.h"
 
+#include "widgets/HighlightRing.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
@@ -22,6 +23,8 @@
 namespace {
 
 const char *const ButtonPictures[4] = {"stampante", "cartella", "tavolozza", "ape"};
+// The commands' names, shown to the mouse and said to a scan that speaks.
+const char *const ButtonNames[4] = {"stampa", "torna ai disegni", "torna a colorare", "esci"};
 
 } // namespace
 
@@ -60,6 +63,7 @@ void FormColora::buildMenuPanel()
         setDesign(Picture6[i], toQRect({240 + 2040 * i, 1680, 1815, 1575}));
         setBackColour(Picture6[i], 0);
         Picture6[i]->setCursor(Qt::PointingHandCursor);
+        Picture6[i]->setToolTip(QString::fromLatin1(ButtonNames[i]));
         Picture6[i]->installEventFilter(this);
 
         Image3[i] = new SvgImage(QString::fromLatin1(ButtonPictures[i]), Picture6[i]);
@@ -67,6 +71,8 @@ void FormColora::buildMenuPanel()
         setDesign(Image3[i], toQRect({120, 120, 1575, 1335}));
         Image3[i]->installEventFilter(this);
     }
+    MenuRing = new HighlightRing(Picture5);
+    MenuRing->setObjectName(QStringLiteral("MenuRing"));
     Picture5->hide();
 }
 

@@ -2,11 +2,17 @@
 // switches to the scan (scanning/ColouringScan), and what the scan shows and says here.
 #include "FormColora.h"
 
+#include "speech/HighlightSpeech.h"
 #include "speech/Sounds.h"
+#include "widgets/HighlightRing.h"
+#include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Settings.h"
 #include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
+#include "drawing/WidgetColour.h"
+#include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"
 #include "scanning/SettingsScan.h"
 
@@ -17,6 +23,8 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
 
 void FormColora::createScan()
 {
@@ -45,10 +53,16 @@ void FormColora::resetScanning()
         settings->dropTrial(); // the defaults stay: no trial takes them back
     if (Settings.InputMode == 0)
         return;
-    // The frame stays where it is, in its own look again.
+    // The highlights stay where they are, in their own look again.
     const int cell = m_scan->ScanPhase == ColouringScan::RegionPhase ? m_scan->SavedPaletteIndex : m_scan->ScanIndex;
     if (Shape1->isVisible() && cell >= 0 && size_t(cell) < LabelColori.size())
         showFrame(cell);
+    if (m_scan->ScanPhase == ColouringScan::MenuPhase && m_scan->MenuIndex >= 0
+        && m_scan->MenuIndex < ColouringScreen::MenuButtons)
+        lightMenuButton(m_scan->MenuIndex, true);
+    if (m_scan->ScanPhase == ColouringScan::RegionPhase && m_scan->ScanIndex >= 1 && m_scan->ScanIndex <= RegionCount
+        && !Settings.FillWholeRegion)
+        ShockwaveFlash1->setStrokeRing(contourPath(m_scan->ScanIndex), 0, 0);
 }
 
 void FormColora::ImpostaInput()
@@ -80,20 +94,28 @@ int FormColora::regionCount() const { return RegionCount; }
 void FormColora::showRegionHighlight(int region, const QString &colour, bool whole)
 {
     const QString object = whole ? interiorPath(region) : contourPath(region);
+    if (!whole && !highlightAsItWas()) {
+        // Ringed and as wide as asked, on the screen only: the printed copy never shows it.
+        const ContourLook look = contourLook(height());
+        ShockwaveFlash1->setStrokeRing(object, look.width, look.ring);
+    }
     Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, colour}});
 }
 
 void FormColora::clearRegionHighlight(int region, bool whole)
 {
-    if (whole)
+    if (whole) {
         Disegno().paint(interiorPath(region), RegionColors.value(region));
-    else
+    } else {
         Disegno().show(contourPath(region), false);
+        ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0);
+    }
 }
 
 void FormColora::colourRegion(int region, const QString &colour)
 {
     Disegno().apply({{DrawingCall::Paint, interiorPath(region), colour}, {DrawingCall::Hide, contourPath(region)}});
+    ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0); // its next highlight takes the options then
     RegionColors[region] = colour; // the slots cover every region of the drawing
     m_coloured = true;
 }
@@ -103,8 +125,18 @@ void FormColora::closeMenu() { ChiudiMenu(); }
 
 void FormColora::lightMenuButton(int button, bool lit)
 {
-    QFrame *item = button == int(Picture6.size()) ? PictureImpostazioni : Picture6.at(size_t(button));
-    setBackColour(item, lit ? Settings.ScanColor : 0);
+    const bool gear = button == int(Picture6.size()); // the fifth item, settings by scanning
+    QFrame *b = gear ? PictureImpostazioni : Picture6.at(size_t(button));
+    setBackColour(b, lit ? Settings.ScanColor : 0);
+    if (!lit || highlightAsItWas()) {
+        MenuRing->hideFrom(b);
+        return;
+    }
+    // The button's own highlight is its colour round the picture.
+    const QWidget *picture = gear ? b->findChild<QWidget *>(QStringLiteral("ImageImpostazioni")) : Image3[size_t(button)];
+    const int own = picture ? std::max(1, std::min(picture->x(), picture->y())) : 1;
+    const HighlightLook look = highlightLook(own, height(), std::min(b->width(), b->height()));
+    MenuRing->showOn(b, {look.band, look.ring, look.grow}, colourFromNumber(Settings.ScanColor));
 }
 
 bool FormColora::print()
@@ -119,6 +151,48 @@ void FormColora::exitProgram() { EsciDalProgramma(); }
 void FormColora::stepSound() { SuonoBip(); }
 void FormColora::colouredSound() { SuonoColora(); }
 void FormColora::nameColour(int cell) { nameChosenColour(cell); } // spoken or recorded, as the settings say
+
+void FormColora::sayColour(int cell) { sayHighlightedColour(cell); }
+
+// A menu button's name is its tooltip, the one the mouse shows.
+void FormColora::sayCommand(int button)
+{
+    if (button == MenuCell)
+        sayHighlightedText(Image1->toolTip());
+    else if (button >= 0 && button < MenuButtons)
+        sayHighlightedText(Picture6[size_t(button)]->toolTip());
+}
+
+bool FormColora::speaking() const { return highlightSpeechGoing(); }
+
+// The hold on a protected command counts down in whole seconds, large over its picture.
+void FormColora::showMenuCountdown(int button, int secondsLeft)
+{
+    for (size_t i = 0; i < Picture6.size(); ++i) {
+        auto *label = Picture6[i]->findChild<QLabel *>(QStringLiteral("HoldCountdown"));
+        const bool show = int(i) == button && secondsLeft > 0;
+        if (!show) {
+            if (label)
+                label->hide();
+            continue;
+        }
+        if (!label) {
+            label = new QLabel(Picture6[i]);
+            label->setObjectName(QStringLiteral("HoldCountdown"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 150); }"));
+        }
+        label->setGeometry(Picture6[i]->rect());
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPixelSize(std::max(12, Picture6[i]->height() * 2 / 3));
+        label->setFont(font);
+        label->setText(QString::number(secondsLeft));
+        label->raise();
+        label->show();
+    }
+}
 
 // A resting scan keeps its frame, faded, so the child sees where it will start again.
 void FormColora::showResting(bool on)

@@ -65,7 +65,9 @@ Node *Drawing::find(const QString &path) const
 
 void Drawing::changed(const Node &node)
 {
-    m_changed |= node.worldBounds;
+    // A ringed line reaches past the object's own bounds.
+    const double m = node.strokeRing ? node.strokeRing->width / 2 + 2 * node.strokeRing->ring : 0;
+    m_changed |= node.worldBounds.adjusted(-m, -m, m, m);
 }
 
 QRectF Drawing::takeChangedArea()
@@ -109,6 +111,17 @@ bool Drawing::setVisible(const QString &path, bool visible)
         node->visible = visible;
         changed(*node);
     }
+    return true;
+}
+
+bool Drawing::setStrokeRing(const QString &path, std::optional<Node::StrokeRing> ring)
+{
+    Node *node = find(path);
+    if (!node)
+        return false;
+    changed(*node); // the old ring's area, then the new one's
+    node->strokeRing = ring;
+    changed(*node);
     return true;
 }
 

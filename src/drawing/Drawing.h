@@ -37,6 +37,8 @@ public:
     // Each returns false, changing nothing, for an object the drawing lacks.
     bool paint(const QString &path, QRgb colour);
     bool setVisible(const QString &path, bool visible);
+    // The object's lines drawn ringed (see Node::StrokeRing); nothing back to their own look.
+    bool setStrokeRing(const QString &path, std::optional<Node::StrokeRing> ring);
     // Puts the object's origin at a point of the stage (twips), e.g. the pencil under the pointer.
     bool moveTo(const QString &path, const QPointF &stagePoint);
     bool isVisible(const QString &path) const;

@@ -78,6 +78,16 @@ void DrawingView::SetVariable(const QString &name, const QString &value)
     refreshChanged();
 }
 
+void DrawingView::setStrokeRing(const QString &path, double widthPx, double ringPx)
+{
+    const double pixel = d->drawing.stageToTarget(QRectF(rect())).m11(); // view pixels per twip
+    if (widthPx <= 0 || pixel <= 0)
+        d->drawing.setStrokeRing(path, std::nullopt);
+    else
+        d->drawing.setStrokeRing(path, Node::StrokeRing{widthPx / pixel, ringPx / pixel});
+    refreshChanged();
+}
+
 QString DrawingView::GetVariable(const QString &name) const { return d->drawing.variable(name); }
 
 void DrawingView::TSetProperty(const QString &target, int property, const QString &value)

@@ -37,6 +37,10 @@ public:
     // Property 7 is visibility, with the value "1" or "0". Unknown objects are ignored.
     void TSetProperty(const QString &target, int property, const QString &value);
 
+    // The object's lines highlighted: at least widthPx wide in their colour, ringed white then
+    // black, ringPx each (view pixels); widthPx 0 gives them their own look back.
+    void setStrokeRing(const QString &path, double widthPx, double ringPx);
+
     // Draws the movie as the view shows it, fitted into target (ShowAll), background included.
     // Used for printing at the printer's own resolution.
     void paintMovie(QPainter &painter, const QRectF &target) const;

@@ -56,6 +56,13 @@ struct Node {
     std::optional<swf::Rgba> paintedColour; // as Color.setRGB: every colour replaced, alpha kept
     bool visible = true;
     std::optional<swf::Rgba> background; // filled opaque over the stage bounding box, behind the content
+    // A highlighted line: its strokes drawn this wide (at least) in their colour, between a
+    // white and then a black ring, so they show on any colour. Stage twips.
+    struct StrokeRing {
+        double width = 0;
+        double ring = 0;
+    };
+    std::optional<StrokeRing> strokeRing;
     std::vector<std::unique_ptr<Node>> children; // by depth
 
     // Kept up to date by Movie::updateWorld().

@@ -91,7 +91,11 @@ private:
             m_p.fillRect(stageBox(node), QColor(b.r, b.g, b.b));
         }
         switch (c->kind) {
-        case Character::Kind::Shape: shape(c->shape, node.world * m_toDevice, cx, localCull(node)); break;
+        case Character::Kind::Shape:
+            m_ring = node.strokeRing ? &*node.strokeRing : nullptr;
+            shape(c->shape, node.world * m_toDevice, cx, localCull(node));
+            m_ring = nullptr;
+            break;
         case Character::Kind::Text: textRuns(c->runs, node.world * m_toDevice, cx); break;
         case Character::Kind::EditText: editText(*c, node.world * m_toDevice, cx); break;
         case Character::Kind::Sprite:
@@ -207,7 +211,11 @@ private:
             factor = sy;
         else if (st.noVScale)
             factor = sx;
-        const double width = std::max(1.0, st.width.value * factor);
+        double width = std::max(1.0, st.width.value * factor);
+        if (m_ring) {
+            ringedStroke(s, m, cx, cull, std::max(width, m_ring->width / m_pixel), m_ring->ring / m_pixel);
+            return;
+        }
 
         // A uniform scale (with rotation or mirroring) keeps the stroke's shape: let the painter
         // scale it. Anything else maps the path and strokes it in device space, as Flash does.
@@ -256,6 +264,24 @@ private:
         m_p.setTransform(m);
         for (const auto &run : runs)
             m_p.fillPath(run.path, toColor(run.color, cx));
+    }
+
+    // A highlighted line: black widest, white, then the line's colour, each round-joined and
+    // in device space, so the rings are as wide everywhere.
+    void ringedStroke(const StrokePart &s, const QTransform &m, const swf::ColorTransform &cx, const QRectF &cull,
+                      double width, double ring)
+    {
+        const QColor colour = s.style.fill ? QColor(Qt::black) : toColor(s.style.color, cx);
+        m_p.setTransform(QTransform());
+        const std::pair<QColor, double> passes[] = {
+            {Qt::black, width + 4 * ring}, {Qt::white, width + 2 * ring}, {colour, width}};
+        for (const auto &[c, w] : passes) {
+            const QPen pen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            for (size_t i = 0; i < s.paths.size(); ++i)
+                if (!cull.isValid() || cull.intersects(s.bounds[i]))
+                    m_p.strokePath(m.map(s.paths[i]), pen);
+        }
+        m_p.setTransform(m);
     }
 
     void editText(const Character &c, const QTransform &m, const swf::ColorTransform &cx)
@@ -336,6 +362,7 @@ private:
     double m_fitScale;
     QRectF m_cull;
     double m_pixel; // one device pixel in stage twips
+    const Node::StrokeRing *m_ring = nullptr; // the shape being drawn is a ringed line
 };
 
 } // namespace

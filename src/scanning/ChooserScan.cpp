@@ -21,6 +21,8 @@ void ChooserScan::start()
     m_engine.scanStarted();
     if (m_engine.waitingForPress())
         m_cells.paintCell(0, Settings.ScanColor); // it waits on the first cell, lit
+    if (Settings.InputMode == 1 || m_engine.waitingForPress())
+        m_cells.sayCell(0);
 }
 
 void ChooserScan::step()
@@ -35,6 +37,7 @@ void ChooserScan::step()
             break;
     }
     m_cells.paintCell(m_scanIndex, Settings.ScanColor);
+    m_cells.sayCell(m_scanIndex);
 }
 
 void ChooserScan::manualSpace()

@@ -20,6 +20,10 @@ public:
     virtual void focusReceiver(Receiver) {}
     // The automatic scan rests: its highlight stays, dimmed.
     virtual void showResting(bool) {}
+    // SpeakOnHighlight 2: the lit cell said ("disegno" and its number, an arrow's page);
+    // speaking() while it is still being said.
+    virtual void sayCell(int /*cell*/) {}
+    virtual bool speaking() const { return false; }
 };
 
 class ChooserScan : public ScanScreen {
@@ -40,6 +44,7 @@ public:
     void receiverFocused(Receiver r) override { m_cells.focusReceiver(r); }
     bool onFirstItem() const override { return m_scanIndex == 0; }
     void showResting(bool on) override { m_cells.showResting(on); }
+    bool speaking() const override { return m_cells.speaking(); }
 
 private:
     void step();

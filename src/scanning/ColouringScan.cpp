@@ -44,6 +44,10 @@ void ColouringScan::placeFrame()
         dropScanPosition();
     m_screen.stepSound();
     m_screen.showFrame(ScanIndex);
+    if (ScanIndex < Settings.ColorCount)
+        m_screen.sayColour(ScanIndex);
+    else
+        m_screen.sayCommand(ColouringScreen::MenuCell);
 }
 
 void ColouringScan::keepOnACell()
@@ -200,6 +204,13 @@ void ColouringScan::openMenu()
     for (int i = 0; i < menuItemCount(); ++i)
         m_screen.lightMenuButton(i, i == 0);
     ScanPhase = MenuPhase;
+    m_screen.sayCommand(0);
+}
+
+// ProtectExit 1: leaving the drawing (back to the drawings, exit) takes a long hold.
+bool ColouringScan::choiceNeedsHold() const
+{
+    return ScanOptions.ProtectExit == 1 && ScanPhase == MenuPhase && (MenuIndex == 1 || MenuIndex == 3);
 }
 
 // ProtectExit 2: the scan passes over the commands that leave the drawing (back to the
@@ -219,6 +230,7 @@ void ColouringScan::menuStep()
         MenuIndex = int16_t((MenuIndex + 1) % menuItemCount());
     while (!menuButtonScanned(MenuIndex));
     m_screen.lightMenuButton(MenuIndex, true);
+    m_screen.sayCommand(MenuIndex);
 }
 
 // Manual: the timer was stopped first and comes back after printing and closing. Automatic:

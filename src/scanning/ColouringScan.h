@@ -50,6 +50,14 @@ public:
     virtual void stepSound() = 0;
     virtual void colouredSound() = 0;
     virtual void nameColour(int cell) = 0;
+    // SpeakOnHighlight: the lit cell's colour, the lit menu button (MenuCell: the palette's
+    // menu cell); speaking() while the word is still being said.
+    static constexpr int MenuCell = -1;
+    virtual void sayColour(int /*cell*/) {}
+    virtual void sayCommand(int /*button*/) {}
+    virtual bool speaking() const { return false; }
+    // ProtectExit 1: the seconds left of the hold, shown on the button; 0 none.
+    virtual void showMenuCountdown(int /*button*/, int /*secondsLeft*/) {}
 
     // As ScanScreen: a settings panel over the screen pauses the ticks or takes the keys.
     virtual bool ticksPaused() const { return false; }
@@ -103,6 +111,9 @@ public:
     void keyForOthers(int key) override { m_screen.keyForOthers(key); }
     bool onFirstItem() const override;
     void showResting(bool on) override { m_screen.showResting(on); }
+    bool speaking() const override { return m_screen.speaking(); }
+    bool choiceNeedsHold() const override;
+    void showHoldCountdown(int secondsLeft) override { m_screen.showMenuCountdown(MenuIndex, secondsLeft); }
 
     // The menu's items: its four commands, and the settings with SettingsInScan.
     int menuItemCount() const;

@@ -9,8 +9,8 @@ HighlightLook highlightLook(int ownWidth, int screenHeight, int itemSide)
 {
     HighlightLook look;
     look.band = ownWidth;
-    if (ScanOptions.HighlightWidth <= 0 && ScanOptions.HighlightStyle == 0)
-        return look; // as it has always been
+    if (highlightAsItWas())
+        return look;
     if (ScanOptions.HighlightWidth > 0)
         look.band = std::max(1, int(std::lround(ScanOptions.HighlightWidth * std::max(screenHeight, 1) / 1080.0)));
     if (ScanOptions.HighlightStyle >= 1) {
@@ -26,4 +26,14 @@ HighlightLook highlightLook(int ownWidth, int screenHeight, int itemSide)
     if (ScanOptions.HighlightStyle == 2)
         look.grow = 1.2;
     return look;
+}
+
+bool highlightAsItWas() { return ScanOptions.HighlightWidth <= 0 && ScanOptions.HighlightStyle == 0; }
+
+ContourLook contourLook(int screenHeight)
+{
+    // A contour shows about 6 px of its own each side of the line art at 1080 lines.
+    const int own = std::max(1, int(std::lround(6 * std::max(screenHeight, 1) / 1080.0)));
+    const HighlightLook look = highlightLook(own, screenHeight, 1 << 20);
+    return {2 * look.band, look.ring};
 }

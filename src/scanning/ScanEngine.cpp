@@ -34,6 +34,8 @@ ScanEngine::ScanEngine(ScanScreen &screen, QObject *parent)
     , m_screen(screen)
 {
     m_timer.setInterval(100);
+    // A coarse timer may be 5 % late: 50 ms on a one-second step.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ScanEngine::Timer1_Timer);
     for (QTimer *t : {&m_dwell, &m_hold}) {
         t->setSingleShot(true);
@@ -41,6 +43,9 @@ ScanEngine::ScanEngine(ScanScreen &screen, QObject *parent)
     }
     connect(&m_dwell, &QTimer::timeout, this, &ScanEngine::dwellElapsed);
     connect(&m_hold, &QTimer::timeout, this, &ScanEngine::holdElapsed);
+    m_protect.setInterval(1000); // the countdown shows whole seconds
+    m_protect.setTimerType(Qt::PreciseTimer);
+    connect(&m_protect, &QTimer::timeout, this, &ScanEngine::protectTick);
 }
 
 qint64 ScanEngine::now() const
@@ -54,6 +59,7 @@ int ScanEngine::style() const { return Settings.InputMode == 2 ? ScanOptions.One
 
 void ScanEngine::setTimerEnabled(bool on)
 {
+    endSpeechHold();
     // Enabling restarts the full interval, as a switch release must.
     if (on) {
         if (m_intervalSet && ScanOptions.FirstItemExtra > 0)
@@ -62,6 +68,13 @@ void ScanEngine::setTimerEnabled(bool on)
     } else {
         m_timer.stop();
         m_dwell.stop();
+        if (m_protectKey && !m_protectDone) {
+            // The screen stops its scan (it leaves, a panel opens): a hold under way chooses
+            // nothing, and its release is swallowed.
+            m_protect.stop();
+            m_protectDone = true;
+            skippingFailure([this] { m_screen.showHoldCountdown(0); });
+        }
     }
 }
 
@@ -75,6 +88,7 @@ int ScanEngine::automaticIntervalMs(int scanSpeed)
 void ScanEngine::setAutomaticInterval()
 {
     if (Settings.InputMode == 2) {
+        m_speechHold = false;
         m_intervalSet = true;
         m_timer.setInterval(nextStepMs());
     }
@@ -122,6 +136,8 @@ bool ScanEngine::keyPressed(int key, bool autoRepeat)
     p = {true, now(), m_acted && now() - m_lastAction < ignoreRepeatMs(), false};
     if (p.ignored)
         return true;
+    if (startProtectedHold(key))
+        return true;
     if (style() == 2) {
         if (key == KeySpace && m_focus == Receiver::Automatic) {
             // Inverse scanning: the highlight moves while the switch is held.
@@ -156,6 +172,8 @@ bool ScanEngine::keyReleased(int key, bool autoRepeat)
         m_screen.keyForOthers(key);
         return true;
     }
+    if (endProtectedHold(key))
+        return true;
     Press &p = press(key);
     // A release without its press (the press went to another screen) acts as it always did.
     const bool accepted = !p.ignored && (!p.down || now() - p.at >= ScanOptions.AcceptTime);
@@ -210,7 +228,9 @@ void ScanEngine::stepAndWait()
 
 void ScanEngine::dwellElapsed()
 {
-    if (style() != 1 || m_focus != Receiver::Automatic || m_screen.ticksPaused())
+    // A protected item is chosen by a long hold only, never by waiting.
+    if (style() != 1 || m_focus != Receiver::Automatic || m_screen.ticksPaused()
+        || (ScanOptions.ProtectExit == 1 && m_screen.choiceNeedsHold()))
         return;
     chooseNow();
 }
@@ -221,7 +241,8 @@ void ScanEngine::inverseRelease(bool accepted)
         return;
     m_moving = false;
     m_timer.stop();
-    if (!accepted || m_focus != Receiver::Automatic)
+    // Inverse scanning has no hold left to protect an item with: a protected one is not chosen.
+    if (!accepted || m_focus != Receiver::Automatic || (ScanOptions.ProtectExit == 1 && m_screen.choiceNeedsHold()))
         return;
     chooseNow();
 }
@@ -258,6 +279,7 @@ void ScanEngine::afterChoice()
 
 void ScanEngine::scanStarted()
 {
+    endSpeechHold();
     m_loops = 0;
     m_afterChoice = false;
     m_moving = false;
@@ -322,6 +344,8 @@ void ScanEngine::Timer1_Timer()
         skippingFailure([this] { giveFocus(Receiver::Automatic); });
         if (m_waiting || style() == 1 || (style() == 2 && !m_moving))
             return;
+        if (holdForSpeech())
+            return;
         skippingFailure([this] { m_screen.tickStep(); });
         m_afterChoice = false;
         if (ScanOptions.LoopsBeforePause > 0 && style() == 0 && m_screen.onFirstItem()
@@ -334,4 +358,99 @@ void ScanEngine::Timer1_Timer()
         }
         applyNextStep();
     }
+}
+
+// --- WaitForSpeech ---------------------------------------------------------------------------
+
+// True while the step must wait for the highlight's word: the timer then looks again soon.
+bool ScanEngine::holdForSpeech()
+{
+    const bool wanted = ScanOptions.SpeakOnHighlight > 0 && ScanOptions.WaitForSpeech && m_screen.speaking();
+    if (wanted && !m_speechHold) {
+        m_speechHold = true;
+        m_speechHoldSince = now();
+        m_heldInterval = m_timer.interval();
+        m_timer.setInterval(SpeechPollMs);
+        return true;
+    }
+    if (wanted && now() - m_speechHoldSince < SpeechWaitCapMs)
+        return true;
+    endSpeechHold(); // the step goes now, and the next one gets the full time again
+    return false;
+}
+
+void ScanEngine::endSpeechHold()
+{
+    if (!m_speechHold)
+        return;
+    m_speechHold = false;
+    m_timer.setInterval(m_heldInterval);
+}
+
+// --- ProtectExit 1 ---------------------------------------------------------------------------
+
+// The choose switch goes down on a protected item: the countdown starts and nothing acts yet.
+// In the timed scan the highlight holds where it is meanwhile.
+bool ScanEngine::startProtectedHold(int key)
+{
+    if (ScanOptions.ProtectExit != 1 || style() == 2 || m_waiting || !m_screen.choiceNeedsHold())
+        return false;
+    const bool chooseKey = (m_focus == Receiver::Manual && key == KeyEnter)
+        || (m_focus == Receiver::Automatic && key == KeySpace && Settings.InputMode == 2);
+    if (!chooseKey)
+        return false;
+    if (style() == 0 && Settings.InputMode == 2)
+        m_timer.stop();
+    m_protectKey = key;
+    m_protectSince = now();
+    m_protectDone = false;
+    m_protect.start();
+    skippingFailure([this] { m_screen.showHoldCountdown((ProtectHoldMs + 999) / 1000); });
+    return true;
+}
+
+void ScanEngine::protectTick()
+{
+    if (!m_protectKey || m_protectDone)
+        return;
+    const qint64 left = ProtectHoldMs - (now() - m_protectSince);
+    if (left > 0) {
+        skippingFailure([this, left] { m_screen.showHoldCountdown(int((left + 999) / 1000)); });
+        return;
+    }
+    m_protect.stop();
+    m_protectDone = true;
+    skippingFailure([this] { m_screen.showHoldCountdown(0); });
+    if (m_screen.keysTakenByOthers() || m_screen.ticksPaused())
+        return;
+    // Held long enough: the item acts as a choice by this switch would.
+    if (style() == 1 && m_focus == Receiver::Automatic)
+        chooseNow();
+    else
+        act(m_protectKey);
+}
+
+// The switch of a protected hold comes up: the hold ends. Too early, nothing is chosen and
+// the scan goes on (in step and wait, a short press is the step it always is).
+bool ScanEngine::endProtectedHold(int key)
+{
+    if (!m_protectKey || key != m_protectKey)
+        return false;
+    const bool done = m_protectDone;
+    m_protect.stop();
+    m_protectKey = 0;
+    m_protectDone = false;
+    press(key) = {};
+    if (done)
+        return true;
+    skippingFailure([this] { m_screen.showHoldCountdown(0); });
+    if (Settings.InputMode == 2 && m_focus == Receiver::Automatic) {
+        if (style() == 1) {
+            noteAction();
+            stepAndWait();
+        } else {
+            setTimerEnabled(true);
+        }
+    }
+    return true;
 }

@@ -34,6 +34,13 @@ public:
     virtual bool onFirstItem() const { return false; }
     // The automatic scan rests after its loops: the highlight stays, dimmed, until a press.
     virtual void showResting(bool) {}
+    // The highlight's word is still being said (SpeakOnHighlight): WaitForSpeech holds the
+    // automatic step until it ends.
+    virtual bool speaking() const { return false; }
+    // The lit item acts only when the choose switch is held for ProtectHoldMs (ProtectExit 1);
+    // meanwhile the screen shows the whole seconds left on it, 0 when the hold ends.
+    virtual bool choiceNeedsHold() const { return false; }
+    virtual void showHoldCountdown(int /*secondsLeft*/) {}
 };
 
 // The time the engine measures presses and actions by; tests give a fake one.
@@ -94,6 +101,18 @@ public:
     // IgnoreRepeat as it acts now: below half the automatic step time.
     static int ignoreRepeatMs();
 
+    // WaitForSpeech: while the word is said the step is looked at again this often, and it
+    // waits at most SpeechWaitCapMs past its time, so a speech engine that never ends never
+    // stops the scan.
+    static constexpr int SpeechPollMs = 25;
+    static constexpr int SpeechWaitCapMs = 10000;
+    bool waitingForSpeech() const { return m_speechHold; }
+
+    // ProtectExit 1: the hold that makes a protected item act, and its countdown's timer.
+    static constexpr int ProtectHoldMs = 2000;
+    QTimer &protectTimer() { return m_protect; }
+    void protectTick();
+
 private:
     struct Press {
         bool down = false;
@@ -113,6 +132,10 @@ private:
     void wake();
     int nextStepMs() const;
     void applyNextStep();
+    bool holdForSpeech();
+    void endSpeechHold();
+    bool startProtectedHold(int key);
+    bool endProtectedHold(int key);
 
     ScanScreen &m_screen;
     QTimer m_timer;
@@ -131,4 +154,11 @@ private:
     int m_holdKey = 0;
     QTimer m_dwell;
     QTimer m_hold;
+    bool m_speechHold = false;    // the step waits for the highlight's word
+    qint64 m_speechHoldSince = 0;
+    int m_heldInterval = 0;       // the step time to go back to after the wait
+    QTimer m_protect;
+    int m_protectKey = 0;         // the switch held on a protected item
+    qint64 m_protectSince = 0;
+    bool m_protectDone = false;   // the hold was long enough and the item acted
 };

@@ -24,7 +24,7 @@ public:
     // Decodes the file into the cache now; false when it cannot be played.
     bool preload(const QString &path);
     // Whether a sound is being sent to the audio device.
-    bool isPlaying() const;
+    bool isPlaying() const override;
     int cachedSounds() const { return int(cache_.size()); }
 
 private:

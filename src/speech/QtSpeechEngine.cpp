@@ -71,6 +71,8 @@ public:
                 }
             }
             tts_->setLocale(initial);
+            connect(tts_, &QTextToSpeech::stateChanged, this,
+                    [this](QTextToSpeech::State state) { shared_->speaking = state == QTextToSpeech::Speaking; });
         }
         offered_ = offeredVoices(all);
         if (tts_ && startsHere) {
@@ -87,7 +89,7 @@ public:
 
     void say(const QString &text)
     {
-        if (tts_)
+        if (tts_ && !offered_.isEmpty())
             tts_->say(text);
     }
     void stop()
@@ -193,6 +195,19 @@ QString QtSpeechEngine::voiceName(int number)
     if (!voices || number < 1 || number > voices->size())
         return {};
     return voices->at(number - 1).name;
+}
+
+bool QtSpeechEngine::isSpeaking()
+{
+    if (!thread_)
+        return false;
+    {
+        // Still connecting (or hanging there), or no voice: nothing will be heard, never wait.
+        const std::lock_guard lock(shared_->mutex);
+        if (!shared_->finished || shared_->voices.isEmpty())
+            return false;
+    }
+    return shared_->speaking;
 }
 
 bool QtSpeechEngine::setVoice(int number)

@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,7 @@ public:
     QString voiceName(int number) override;
     bool setVoice(int number) override;
     void setSpeed(int speed) override;
+    bool isSpeaking() override;
 
     // Begins connecting to the engine in the background; every member calls it.
     void start();
@@ -55,6 +57,9 @@ public:
         bool finished = false; // connecting ended, well or not
         QList<VoiceEntry> voices;
         qint64 startedServer = 0; // the server our connection started, to end when we end
+        // The engine said it is speaking and has not come back to rest yet. Only its own word
+        // counts: an engine that takes a text and never starts (no audio) is never waited for.
+        std::atomic<bool> speaking = false;
     };
     // Ends the server this engine's connection started, if any; the program calls it as it ends.
     static void endServerWeStarted(Shared &shared);

@@ -11,6 +11,8 @@ public:
     virtual void play(const QString &path) = 0;
     // Gets the file and the audio device ready, so that its first play starts at once.
     virtual void prepare(const QString &path) = 0;
+    // Whether a sound is being played now.
+    virtual bool isPlaying() const { return false; }
 };
 
 // The player in use: the real one unless a test put a Seam<SoundPlayer>::Replacement in place.

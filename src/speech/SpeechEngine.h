@@ -17,6 +17,9 @@ public:
     virtual bool setVoice(int number) = 0;
     // Speaking speed as the settings hold it: 70 (slowest) to 200 (fastest), 135 normal.
     virtual void setSpeed(int speed) = 0;
+    // Whether the last text asked for is still to be said or being said; an engine that
+    // cannot tell, or has no voice, says false.
+    virtual bool isSpeaking() { return false; }
 };
 
 // The engine in use: the real one unless a test put a Seam<SpeechEngine>::Replacement in place.

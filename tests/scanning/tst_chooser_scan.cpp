@@ -3,7 +3,13 @@
 #include "ChooserTestSetup.h"
 #include "widgets/KeyReceiver.h"
 
+#include "Fakes.h"
+#include "RingPixels.h"
+#include "app/Seam.h"
+#include "app/ScanOptions.h"
+#include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"
+#include "widgets/HighlightRing.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -227,6 +233,87 @@ private slots:
             t.form->Timer1_Timer();
             QCOMPARE(QApplication::focusWidget(), own);
         }
+    }
+
+    // SpeakOnHighlight 2: each cell reached is said, a drawing by its number on the whole
+    // list; 1 says nothing here (no colours on the chooser).
+    void cellsSaidAsTheyAreReached_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("off") << 0 << QStringList{};
+        QTest::newRow("colours only") << 1 << QStringList{};
+        QTest::newRow("everything")
+            << 2 << QStringList{"say:disegno 1", "say:disegno 2", "say:disegno 3", "say:disegno 4", "say:disegno 5",
+                                "say:disegno 6", "say:pagina successiva", "say:disegno 7"};
+    }
+    void cellsSaidAsTheyAreReached()
+    {
+        QFETCH(int, level);
+        QFETCH(QStringList, said);
+        FakeSpeechEngine speech;
+        const Seam<SpeechEngine>::Replacement seam{speech};
+        ChooserTestSetup t;
+        QVERIFY(t.prepare(7));
+        Settings.InputMode = 1;
+        Settings.ScanSpeed = 60;
+        ScanOptions.SpeakOnHighlight = level;
+        const auto restore = qScopeGuard([] { ScanOptions = {}; });
+        QVERIFY(t.start());
+        play(t, "s t s t s t s t s t s t e t s");
+        QCOMPARE(speech.calls.filter("say:"), said);
+    }
+
+    // The highlight options on the lit cell: a ring over it, seen on the screen, that follows
+    // the scan; the cell grown by a fifth with style 2; today's look at the defaults.
+    void cellHighlightLook_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("width");
+        QTest::newRow("defaults: the cell's colour only") << 0 << 0;
+        QTest::newRow("wider band, no rings") << 0 << 16;
+        QTest::newRow("ringed at the cell's own width") << 1 << 0;
+        QTest::newRow("ringed, 12 px") << 1 << 12;
+        QTest::newRow("ringed and grown") << 2 << 12;
+    }
+    void cellHighlightLook()
+    {
+        QFETCH(int, style);
+        QFETCH(int, width);
+        ChooserTestSetup t;
+        QVERIFY(t.prepare(7));
+        Settings.InputMode = 1;
+        Settings.ScanSpeed = 60;
+        Settings.ScanColor = 255; // red
+        ScanOptions.HighlightStyle = style;
+        ScanOptions.HighlightWidth = width;
+        const auto restore = qScopeGuard([] { ScanOptions = {}; });
+        QVERIFY(t.start());
+        HighlightRing *ring = t.form->cellRing();
+        QCOMPARE(ring->isVisible(), style > 0 || width > 0);
+        if (!ring->isVisible())
+            return;
+        for (int cell : {0, 1}) {
+            if (cell == 1)
+                QTest::keyClick(keyTarget(*t.form), Qt::Key_Space);
+            PictureBox *box = t.form->Picture1(cell);
+            QCOMPARE(ring->item(), box);
+            QVERIFY(ring->geometry().contains(box->geometry()));
+            QVERIFY(t.form->rect().contains(ring->geometry()));
+            QVERIFY(std::abs(ring->width() - box->width() * (style == 2 ? 1.2 : 1.0)) <= 2);
+            const HighlightRing::Look look = ring->look();
+            QCOMPARE(look.ring > 0, style > 0);
+            if (width)
+                QCOMPARE(look.band, std::max(1, qRound(width * t.form->height() / 1080.0)));
+            const QImage shot = t.form->grab().toImage();
+            const QPoint edge(ring->x(), ring->y() + ring->height() / 2);
+            if (style)
+                QCOMPARE(ringFault(shot, edge, look.band, look.ring, Qt::red), QString());
+            else
+                QVERIFY(nearColour(shot.pixelColor(edge + QPoint(look.band - 1, 0)), Qt::red));
+        }
+        // The cell left is no longer lit; the one reached is.
+        QCOMPARE(t.form->cellColour(0), t.form->CellBackColor);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "speech/Speech.h"
 #include "colouring/Twips.h"
 #include "app/ExitSequence.h"
+#include "app/ScanOptions.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingView.h"
 #include "platform/Printer.h"
@@ -121,6 +122,8 @@ private slots:
     }
     void cleanup()
     {
+        ScanOptions = {};
+        fx.speech.speaking = false;
         delete form.data();
         setProcessEndForTests({});
         QTest::qWait(0);
@@ -273,6 +276,112 @@ private slots:
         if (button == 1) {
             QVERIFY(chooser.isVisible());
             QTRY_VERIFY(form.isNull()); // the colouring screen is unloaded
+        }
+        setChooserScreen(nullptr);
+    }
+
+    // SpeakOnHighlight: the colours said as the frame reaches them (the recording when
+    // recordings are on), with 2 also the menu's cell and its commands by their tooltips.
+    void speakOnHighlight_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("recordings");
+        QTest::addColumn<QStringList>("heard");
+        ImpostazioniPredefinite();
+        const QString c1 = QStringLiteral("say:") + testoParlato(Settings.ColorNames[1]);
+        const QString c2 = QStringLiteral("say:") + testoParlato(Settings.ColorNames[2]);
+        QTest::newRow("off") << 0 << false << QStringList{};
+        QTest::newRow("colours") << 1 << false << QStringList{c1, c2};
+        QTest::newRow("colours, recorded") << 1 << true << QStringList{"2.wav", "3.wav"};
+        QTest::newRow("colours and commands") << 2 << false << QStringList{c1, c2};
+    }
+    void speakOnHighlight()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, recordings);
+        QFETCH(QStringList, heard);
+        Settings.SoundsEnabled = false;
+        Settings.VoiceEnabled = false; // the option speaks even so
+        Settings.UseWavFiles = recordings;
+        for (int i = 0; i < 21; ++i)
+            Settings.ColorWavFiles[size_t(i)] = QStringLiteral("%1.wav").arg(i + 1);
+        ScanOptions.SpeakOnHighlight = level;
+        QVERIFY(open(1));
+        fx.speech.calls.clear();
+        fx.sounds.played.clear();
+        const Switches sw{form, 1};
+        sw.steps(2);
+        QCOMPARE(fx.heard(), heard);
+        if (level == 2) { // on to the menu cell, into the menu, to its second button
+            sw.steps(Settings.ColorCount - 2);
+            sw.choose();
+            sw.step();
+            QCOMPARE(fx.heard().mid(fx.heard().size() - 3), (QStringList{"say:menu", "say:stampa", "say:torna ai disegni"}));
+        }
+    }
+
+    // WaitForSpeech on the real screen: the tick does not move the frame while the word is
+    // said, and does once it has been said.
+    void theStepWaitsForTheWord()
+    {
+        ScanOptions.SpeakOnHighlight = 1;
+        QVERIFY(open(2));
+        form->Timer1_Timer();
+        QCOMPARE(int(form->scan().ScanIndex), 1);
+        fx.speech.speaking = true;
+        form->Timer1_Timer();
+        form->Timer1_Timer();
+        QCOMPARE(int(form->scan().ScanIndex), 1);
+        QCOMPARE(form->Timer1->interval(), ScanEngine::SpeechPollMs);
+        fx.speech.speaking = false;
+        form->Timer1_Timer();
+        QCOMPARE(int(form->scan().ScanIndex), 2);
+        QCOMPARE(form->Timer1->interval(), 15000);
+    }
+
+    // ProtectExit 1 on the real screen: holding enter on the folder counts down on the button;
+    // let go early, the menu stays; held 2 s, back to the drawings.
+    void protectedExitNeedsTheLongHold_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::newRow("released early") << 1500;
+        QTest::newRow("held 2 s") << 2000;
+    }
+    void protectedExitNeedsTheLongHold()
+    {
+        QFETCH(int, heldMs);
+        struct : ScanClock {
+            qint64 t = 0;
+            qint64 nowMs() const override { return t; }
+        } clock;
+        QWidget chooser;
+        setChooserScreen(&chooser);
+        ScanOptions.ProtectExit = 1;
+        QVERIFY(open(1));
+        form->scan().engine().setClock(clock);
+        const Switches sw{form, 1};
+        sw.steps(Settings.ColorCount);
+        sw.choose();
+        sw.step(); // the folder
+        QTest::keyPress(form->ShockwaveFlash1, Qt::Key_Return);
+        auto *countdown = form->Picture6[1]->findChild<QLabel *>(QStringLiteral("HoldCountdown"));
+        QVERIFY(countdown && countdown->isVisible());
+        QCOMPARE(countdown->text(), QStringLiteral("2"));
+        clock.t += 1000;
+        form->scan().engine().protectTick();
+        QCOMPARE(countdown->text(), QStringLiteral("1"));
+        clock.t += heldMs - 1000;
+        if (heldMs >= 2000) {
+            form->scan().engine().protectTick();
+            QVERIFY(chooser.isVisible());
+            QTRY_VERIFY(form.isNull());
+        } else {
+            QTest::keyRelease(form->ShockwaveFlash1, Qt::Key_Return);
+            QVERIFY(!countdown->isVisible());
+            QVERIFY(form->Picture5->isVisible());
+            QVERIFY(!chooser.isVisible());
+            QCOMPARE(int(form->scan().MenuIndex), 1);
+            QVERIFY(!form->scan().engine().protectTimer().isActive());
         }
         setChooserScreen(nullptr);
     }

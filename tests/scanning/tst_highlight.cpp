@@ -2,9 +2,13 @@
 // width, the ring (black outside, white inside) that shows on any swatch at the four bar
 // positions, the swatch that grows, the fade of a resting scan and Ctrl+Shift+R.
 #include "ColouringFixture.h"
+#include "RingPixels.h"
 #include "app/ScanOptions.h"
+#include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
+#include "drawing/DrawingView.h"
 #include "scanning/HighlightLook.h"
+#include "widgets/HighlightRing.h"
 
 #include <QFrame>
 #include <QGraphicsEffect>
@@ -12,13 +16,7 @@
 #include <QLabel>
 
 namespace {
-
-// Whether two colours are the same to the eye (the grab may round a little).
-bool near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
-}
-
+bool near(QColor a, QColor b) { return nearColour(a, b); }
 } // namespace
 
 class TestHighlight : public QObject {
@@ -123,6 +121,87 @@ private slots:
         form->scan().ScanIndex = int16_t(Settings.ColorCount);
         form->SistemaShape();
         QVERIFY(form->Shape1->styleSheet().contains(QStringLiteral("background: transparent")));
+    }
+
+    // The menu's lit button: the ring over it on the menu panel, grown by a fifth with style 2,
+    // following the scan; nothing over it at the defaults.
+    void menuButtonHighlight_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("width");
+        QTest::newRow("defaults") << 0 << 0;
+        QTest::newRow("ringed") << 1 << 0;
+        QTest::newRow("ringed, 12 px") << 1 << 12;
+        QTest::newRow("ringed and grown") << 2 << 12;
+    }
+    void menuButtonHighlight()
+    {
+        QFETCH(int, style);
+        QFETCH(int, width);
+        ScanOptions.HighlightStyle = style;
+        ScanOptions.HighlightWidth = width;
+        QVERIFY(openOnCell0(0, 0));
+        form->scan().ScanIndex = int16_t(Settings.ColorCount);
+        form->scan().manualEnter(); // the menu opens on its first button
+        QVERIFY(form->Picture5->isVisible());
+        HighlightRing *ring = form->MenuRing;
+        QCOMPARE(ring->isVisible(), style > 0 || width > 0);
+        if (!ring->isVisible())
+            return;
+        for (int button : {0, 2}) {
+            if (button)
+                form->scan().manualSpace(), form->scan().manualSpace();
+            const QFrame *b = form->Picture6[size_t(button)];
+            QCOMPARE(ring->item(), b);
+            QVERIFY(ring->geometry().contains(b->geometry()));
+            QVERIFY(std::abs(ring->width() - b->width() * (style == 2 ? 1.2 : 1.0)) <= 2);
+            const QImage shot = form->grab().toImage();
+            const QPoint edge = ring->mapTo(form, QPoint(0, ring->height() / 2));
+            QCOMPARE(ringFault(shot, edge, ring->look().band, ring->look().ring, QColor(255, 0, 0)), QString());
+        }
+    }
+
+    // The contour of the scanned region, on a region that already has the colour: ringed,
+    // the black and the white show where the plain contour vanished into the region.
+    void regionContourSeenOnItsOwnColour_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("plain") << 0;
+        QTest::newRow("ringed") << 1;
+    }
+    void regionContourSeenOnItsOwnColour()
+    {
+        QFETCH(int, style);
+        ScanOptions.HighlightStyle = style;
+        ScanOptions.HighlightWidth = 12;
+        fx.chooseDrawing(QStringLiteral(FIXTURES_DIR "/fixtures/swf/regions3.swf"));
+        Settings.PaletteColors[0] = 255; // red, the colour region 1 gets
+        QVERIFY(openOnCell0(0, 255));
+        QVERIFY(form->RegionCount >= 2);
+        form->scan().manualEnter(); // red chosen
+        form->scan().manualEnter(); // region 1 coloured red
+        QCOMPARE(form->RegionColors.value(1).toUpper(), QStringLiteral("FF0000"));
+        DrawingView *view = form->ShockwaveFlash1;
+        const QImage before = view->grab().toImage();
+        form->scan().manualEnter(); // red chosen again: region 1's contour lit in red, on red
+        QCOMPARE(int(form->scan().ScanPhase), int(ColouringScan::RegionPhase));
+        QVERIFY(view->drawing().isVisible(contourPath(1)));
+        const QImage after = view->grab().toImage();
+        int black = 0, white = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    black += nearColour(after.pixelColor(x, y), Qt::black);
+                    white += nearColour(after.pixelColor(x, y), Qt::white);
+                }
+        if (style) {
+            QVERIFY2(black > 100 && white > 100, qPrintable(QStringLiteral("black %1, white %2").arg(black).arg(white)));
+        } else {
+            QCOMPARE(white, 0);
+        }
+        // Leaving the region takes the ring away with the contour.
+        form->scan().manualSpace();
+        QVERIFY(!view->drawing().isVisible(contourPath(1)));
     }
 
     void restingFadesAndResetBringsTheDefaultsBack()

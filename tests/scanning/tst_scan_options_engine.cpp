@@ -1,7 +1,8 @@
 // The scanning options acting in the engine, on a fake clock: how long a press must be held,
 // presses ignored after an action, acting on the press, the extra time on the first item,
-// waiting for a first press, resting after loops, step-and-wait and inverse scanning, and the
-// switches on other keys and on the mouse buttons.
+// waiting for a first press, resting after loops, step-and-wait and inverse scanning, the
+// switches on other keys and on the mouse buttons, waiting for the highlight's word and the
+// long hold on protected items.
 #include "scanning/ScanEngine.h"
 #include "scanning/ScanKeyFilter.h"
 #include "app/ScanOptions.h"
@@ -20,29 +21,45 @@ struct FakeClock : ScanClock {
     qint64 nowMs() const override { return t; }
 };
 
-// Four items in a ring; the choice names the item lit.
+// Four items in a ring; the choice names the item lit. Item 1 is a protected one (it asks
+// for the long hold when ProtectExit is 1); talking stands for the highlight's word being said.
 struct FakeScreen : ScanScreen {
     QStringList calls;
     int item = 0;
+    bool talking = false;
     void tickStep() override
     {
         item = (item + 1) % 4;
         calls << QStringLiteral("step");
     }
-    void manualSpace() override { calls << "space"; }
+    void manualSpace() override
+    {
+        item = (item + 1) % 4;
+        calls << "space";
+    }
     void manualEnter() override { calls << "enter"; }
     void automaticChoice() override { calls << QStringLiteral("choice %1").arg(item); }
     bool onFirstItem() const override { return item == 0; }
     void showResting(bool on) override { calls << (on ? "rest" : "awake"); }
+    bool speaking() const override { return talking; }
+    bool choiceNeedsHold() const override { return item == 1; }
+    void showHoldCountdown(int seconds) override { calls << QStringLiteral("count %1").arg(seconds); }
 };
 
 // "p32"/"r32" press/release space (13 enter), "+N" N ms pass, "t" a tick, "d" the dwell
-// time runs out, "h" the hold time runs out.
-void play(ScanEngine &engine, FakeClock &clock, const QString &script)
+// time runs out, "h" the hold time runs out, "x" the protected hold's second runs out,
+// "S"/"Q" the highlight's word starts/ends.
+void play(ScanEngine &engine, FakeClock &clock, const QString &script, FakeScreen *screen = nullptr)
 {
     for (const QString &ev : script.split(' ', Qt::SkipEmptyParts)) {
         if (ev == "t")
             engine.Timer1_Timer();
+        else if (ev == "x" && engine.protectTimer().isActive())
+            engine.protectTick();
+        else if (ev == "x")
+            continue;
+        else if ((ev == "S" || ev == "Q") && screen)
+            screen->talking = ev == "S";
         else if (ev == "d" || ev == "h") {
             // A timer runs out only if it runs.
             QTimer &timer = ev == "d" ? engine.dwellTimer() : engine.holdTimer();
@@ -153,6 +170,56 @@ private slots:
             << 2 << "OneSwitchStyle=2" << "p32 +100 r32" << QStringList{"choice 0"};
         QTest::newRow("inverse: a tremor under the accept time chooses nothing")
             << 2 << "OneSwitchStyle=2 AcceptTime=200" << "p32 +100 r32 t" << QStringList{};
+
+        // WaitForSpeech (on by default) with SpeakOnHighlight
+        QTest::newRow("speech shorter than the step: the step is on time")
+            << 2 << "SpeakOnHighlight=1" << "S +500 Q +500 t" << QStringList{"step"};
+        QTest::newRow("speech longer than the step: the step waits for the word")
+            << 2 << "SpeakOnHighlight=1" << "S +1000 t +25 t +475 t Q +25 t" << QStringList{"step"};
+        QTest::newRow("speech longer than the step: the next step has its full time")
+            << 2 << "SpeakOnHighlight=1" << "S +1000 t Q +25 t t" << QStringList{"step", "step"};
+        QTest::newRow("no speech engine: never speaking, never waiting")
+            << 2 << "SpeakOnHighlight=1" << "t t" << QStringList{"step", "step"};
+        QTest::newRow("a word that never ends: the step goes at the cap")
+            << 2 << "SpeakOnHighlight=1" << "S t +9999 t +1 t" << QStringList{"step"};
+        QTest::newRow("WaitForSpeech 0: the step does not wait")
+            << 2 << "SpeakOnHighlight=1 WaitForSpeech=0" << "S t" << QStringList{"step"};
+        QTest::newRow("SpeakOnHighlight 0: nothing is waited for")
+            << 2 << "" << "S t" << QStringList{"step"};
+        QTest::newRow("a choice while the word is said")
+            << 2 << "SpeakOnHighlight=1" << "t S t p32 r32" << QStringList{"step", "choice 1"};
+
+        // ProtectExit 1: item 1 acts only after the choose switch is held 2 s on it
+        QTest::newRow("protect, automatic: released early, nothing, the scan goes on")
+            << 2 << "ProtectExit=1" << "t p32 +1000 x +999 r32 t"
+            << QStringList{"step", "count 2", "count 1", "count 0", "step"};
+        QTest::newRow("protect, automatic: held 2 s chooses, the release nothing more")
+            << 2 << "ProtectExit=1" << "t p32 +1000 x +1000 x r32 t"
+            << QStringList{"step", "count 2", "count 1", "count 0", "choice 1", "step"};
+        QTest::newRow("protect, automatic: an item not protected is chosen at once")
+            << 2 << "ProtectExit=1" << "t t p32 r32" << QStringList{"step", "step", "choice 2"};
+        QTest::newRow("protect, manual: enter held 2 s acts")
+            << 1 << "ProtectExit=1" << "p32 r32 p13 +1000 x +1000 x r13"
+            << QStringList{"space", "count 2", "count 1", "count 0", "enter"};
+        QTest::newRow("protect, manual: enter released early, nothing")
+            << 1 << "ProtectExit=1" << "p32 r32 p13 +500 r13 p32 r32"
+            << QStringList{"space", "count 2", "count 0", "space"};
+        QTest::newRow("protect, manual: the step switch steps as ever")
+            << 1 << "ProtectExit=1" << "p32 r32 p32 r32" << QStringList{"space", "space"};
+        QTest::newRow("protect, act on press: the press starts the hold instead")
+            << 2 << "ProtectExit=1 ActOnPress=1" << "t p32 +500 r32 t" << QStringList{"step", "count 2", "count 0", "step"};
+        QTest::newRow("protect, step and wait: the dwell never chooses it")
+            << 2 << "OneSwitchStyle=1 ProtectExit=1" << "p32 r32 +3000 d" << QStringList{"step"};
+        QTest::newRow("protect, step and wait: a hold of 2 s chooses it")
+            << 2 << "OneSwitchStyle=1 ProtectExit=1" << "p32 r32 p32 +2000 x r32"
+            << QStringList{"step", "count 2", "count 0", "choice 1"};
+        QTest::newRow("protect, step and wait: a short press still steps")
+            << 2 << "OneSwitchStyle=1 ProtectExit=1" << "p32 r32 p32 +100 r32"
+            << QStringList{"step", "count 2", "count 0", "step"};
+        QTest::newRow("protect, inverse: a release on it chooses nothing")
+            << 2 << "OneSwitchStyle=2 ProtectExit=1" << "p32 t r32" << QStringList{"step"};
+        QTest::newRow("ProtectExit 0: the item is chosen at once")
+            << 2 << "" << "t p32 r32" << QStringList{"step", "choice 1"};
     }
     void switches()
     {
@@ -170,8 +237,53 @@ private slots:
         engine.setTimerEnabled(true);
         engine.giveFocus(mode == 1 ? Receiver::Manual : Receiver::Automatic);
         engine.scanStarted();
-        play(engine, clock, script);
+        play(engine, clock, script, &screen);
         QCOMPARE(screen.calls, calls);
+        QVERIFY(!engine.protectTimer().isActive());
+    }
+
+    // The screen stops its scan during a protected hold: the hold ends, the countdown goes,
+    // and neither the hold's time nor the release chooses anything.
+    void protectedHoldEndsWithTheScan()
+    {
+        Settings.InputMode = 1;
+        setOptions("ProtectExit=1");
+        FakeScreen screen;
+        FakeClock clock;
+        ScanEngine engine(screen);
+        engine.setClock(clock);
+        engine.giveFocus(Receiver::Manual);
+        play(engine, clock, "p32 r32 p13 +500", &screen);
+        engine.setTimerEnabled(false);
+        QVERIFY(!engine.protectTimer().isActive());
+        play(engine, clock, "+2000 x r13", &screen);
+        QCOMPARE(screen.calls, (QStringList{"space", "count 2", "count 0"}));
+    }
+
+    // While it waits for the word the timer looks again soon; the step, or a choice, gives
+    // it back its own time.
+    void speechWaitKeepsTheStepTime()
+    {
+        Settings.InputMode = 2;
+        setOptions("SpeakOnHighlight=2");
+        FakeScreen screen;
+        FakeClock clock;
+        ScanEngine engine(screen);
+        engine.setClock(clock);
+        engine.setAutomaticInterval();
+        engine.setTimerEnabled(true);
+        engine.giveFocus(Receiver::Automatic);
+        play(engine, clock, "S +1000 t", &screen);
+        QVERIFY(engine.waitingForSpeech());
+        QCOMPARE(engine.timer().interval(), ScanEngine::SpeechPollMs);
+        play(engine, clock, "Q +25 t", &screen);
+        QVERIFY(!engine.waitingForSpeech());
+        QCOMPARE(engine.timer().interval(), 1000);
+        play(engine, clock, "S +1000 t p32", &screen);
+        QVERIFY(!engine.timerEnabled()); // the switch holds the highlight
+        play(engine, clock, "r32", &screen);
+        QCOMPARE(engine.timer().interval(), 1000);
+        QCOMPARE(screen.calls, (QStringList{"step", "choice 1"}));
     }
 
     void acceptTimeAutomaticRestartsTheScan()

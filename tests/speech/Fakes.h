@@ -11,6 +11,7 @@ public:
     QStringList calls;
     QStringList voices{QStringLiteral("Italian"), QStringLiteral("Italian+Marco"), QStringLiteral("English")};
     bool refuseVoices = false;
+    bool speaking = false; // what isSpeaking answers
 
     void say(const QString &text) override { calls << QStringLiteral("say:") + text; }
     void stop() override { calls << QStringLiteral("stop"); }
@@ -22,6 +23,7 @@ public:
         return !refuseVoices && number >= 1 && number <= voices.size();
     }
     void setSpeed(int speed) override { calls << QStringLiteral("speed:%1").arg(speed); }
+    bool isSpeaking() override { return speaking; }
 };
 
 class FakeSoundPlayer final : public SoundPlayer {

@@ -182,6 +182,10 @@ private slots:
             useEngine(engine);
             // Known once the failed start is over (seconds on a busy machine): no voice to choose.
             QTRY_VERIFY_WITH_TIMEOUT(!engine.setVoice(1), 30000);
+            // Nothing is heard: a scan waiting for the word never waits.
+            engine.say(QStringLiteral("rosso"));
+            QTest::qWait(100);
+            QVERIFY(!engine.isSpeaking());
         }
         qunsetenv("SPEECHD_ADDRESS");
     }
@@ -203,6 +207,8 @@ private slots:
         {
             QtSpeechEngine engine;
             useEngine(engine);
+            engine.say(QStringLiteral("rosso"));
+            QVERIFY(!engine.isSpeaking()); // a scan waiting for the word is not held by it
         } // letting go of the engine does not wait for its stuck thread
 
         qunsetenv("SPEECHD_ADDRESS");
