@@ -3,6 +3,7 @@
 #include "FrameColori.h"
 #include "FrameInfo.h"
 #include "FrameScansione.h"
+#include "FrameSensori.h"
 #include "FrameVoce.h"
 #include "SchermoColora.h"
 
@@ -15,9 +16,13 @@ Pannelli::Pannelli(SchermoColora &schermo)
     scansione = new FrameScansione(schermo, area, colori->Label1);
     voce = new FrameVoce(schermo, area);
     info = new FrameInfo(schermo, area);
+    sensori = new FrameSensori(schermo, area);
 }
 
-bool Pannelli::fermaScansione() const { return !colori->isHidden() || !scansione->isHidden() || !info->isHidden(); }
+bool Pannelli::fermaScansione() const
+{
+    return !colori->isHidden() || !scansione->isHidden() || !info->isHidden() || !sensori->isHidden();
+}
 
 bool Pannelli::aperto() const { return fermaScansione() || !voce->isHidden(); }
 
@@ -27,7 +32,8 @@ QFrame *Pannelli::davanti() const
     const QObjectList &children = colori->parentWidget()->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         for (QFrame *panel : {static_cast<QFrame *>(colori), static_cast<QFrame *>(scansione),
-                              static_cast<QFrame *>(voce), static_cast<QFrame *>(info)}) {
+                              static_cast<QFrame *>(voce), static_cast<QFrame *>(info),
+                              static_cast<QFrame *>(sensori)}) {
             if (*it == panel && !panel->isHidden())
                 return panel;
         }
@@ -48,4 +54,6 @@ void Pannelli::tasto(int key)
         voce->BottoneEsci_Click();
     else if (front == info)
         info->Command4_Click();
+    else if (front == sensori)
+        sensori->Chiudi_Click();
 }
