@@ -24,6 +24,8 @@ constexpr double PanelColour = 0x00FFE0F0;
 // and says on the right, each row a caption and its control.
 constexpr int RowTop = 180, RowPitch = 480, RowHeight = 420;
 constexpr int LeftColumn = 180, RightColumn = 4560, ColumnWidth = 4200, ControlWidth = 1800;
+// The right column's captions are shorter and its choices longer.
+constexpr int RightControlWidth = 2250;
 
 const OptionRow LeftRows[] = {
     {"OneSwitchStyle", "Un sensore, scansione automatica", OptionKind::Choice,
@@ -99,7 +101,7 @@ void FrameSensori::buildOptions()
     buildSwitches();
     row = 0;
     for (const OptionRow &option : RightRows)
-        nuovoControlloOpzione(this, option, rowRect(RightColumn, row++), ControlWidth, changed);
+        nuovoControlloOpzione(this, option, rowRect(RightColumn, row++), RightControlWidth, changed);
 
     const int testTop = RowTop + row * RowPitch;
     Prova = new SwitchTest(this, {RightColumn, testTop, ColumnWidth, 1320});
