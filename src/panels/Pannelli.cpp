@@ -43,7 +43,9 @@ QFrame *Pannelli::davanti() const
 
 void Pannelli::tasto(int key)
 {
-    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+    // The scan hands over its own codes, 32 for the step switch and 13 for the choose switch.
+    constexpr int ScanChooseCode = 13;
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter && key != ScanChooseCode)
         return;
     QFrame *front = davanti();
     if (front == colori)
