@@ -80,6 +80,17 @@ FrameSensori::FrameSensori(SchermoColora &schermo, QWidget *area)
     connect(m_watcher, &SwitchWatcher::unusableKey, this, [this] {
         Avviso->setText(QStringLiteral("Questo tasto non si può usare: premine un altro (Esc annulla)"));
     });
+    // Once a shortcut has run (Ctrl+Shift+R puts the options back to their defaults), the
+    // panel shows the options as they are.
+    connect(m_watcher, &SwitchWatcher::shortcut, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isHidden() && !m_watcher->capturing())
+                    mostraValori();
+            },
+            Qt::QueuedConnection);
+    });
     connect(m_watcher, &SwitchWatcher::escape, this, [this] {
         if (m_watcher->capturing())
             smettiDiAspettare();

@@ -112,6 +112,10 @@ bool SwitchWatcher::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
         return onPanel(watched) && mouse(watched, event);
+    case QEvent::ShortcutOverride:
+        if ((static_cast<QKeyEvent *>(event)->modifiers() & ShortcutModifiers) && onPanel(watched))
+            emit shortcut();
+        return false;
     default:
         return false;
     }

@@ -42,6 +42,8 @@ signals:
     void unusableKey();
     // Esc, when it is no switch: it ends the waiting for a switch, or the panel.
     void escape();
+    // A shortcut is about to run over the panel (one may change the options: Ctrl+Shift+R).
+    void shortcut();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -341,6 +341,27 @@ private slots:
         QCOMPARE(panel()->Prova->NotaAccettazione->isHidden(), ScanOptions.AcceptTime == 0);
     }
 
+    void aHelpersResetShowsAtOnce()
+    {
+        QVERIFY(openPanel(2));
+        auto *accept = qobject_cast<QDoubleSpinBox *>(panel()->controllo(QStringLiteral("AcceptTime")));
+        accept->setValue(0.5);
+        panel()->BambinoPiccolo->click();
+        QVERIFY(!panel()->Prova->NotaAccettazione->isHidden());
+        fx.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.form));
+        QTest::keySequence(fx.form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+        QCOMPARE(ScanOptions.AcceptTime, 0);
+        QTRY_COMPARE(accept->value(), 0.0);
+        for (const ScanOptionKey &key : scanOptionKeys()) {
+            const QString name = QString::fromLatin1(key.name);
+            if (!isSwitch(name))
+                QVERIFY2(shownValue(shown(name), key) == key.defaultValue, key.name);
+        }
+        QVERIFY(panel()->Prova->NotaAccettazione->isHidden());
+        QVERIFY(PanelsFixture::coversScreen(panel()));
+    }
+
     void lampsLightWhileTheSwitchIsHeld_data()
     {
         QTest::addColumn<int>("mode");
