@@ -130,7 +130,7 @@ void FrameSensori::buildSwitches()
 
         QLabel *name = nuovaEtichetta(this, QStringLiteral("NomeSensore_%1").arg(i), {r.left() + 1440, r.top(), 900, r.height()});
         name->setAlignment(Qt::AlignCenter);
-        name->setFont(carattere(QStringLiteral("Arial"), 12));
+        name->setFont(font);
         name->setStyleSheet(QStringLiteral("font-weight: bold; background: white; border: 1px solid #808080;"));
         NomeSensore[size_t(i)] = name;
 

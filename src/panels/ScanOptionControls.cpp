@@ -17,9 +17,9 @@
 
 namespace {
 
-// Written, then the panel told (it may show the value elsewhere too).
 using Changed = std::function<void()>;
 
+// Written, then the panel told (it may show the value elsewhere too).
 void scrivi(const ScanOptionKey &key, int value, const Changed &changed)
 {
     ScanOptions.*key.field = std::clamp(value, key.minimum, key.maximum);
@@ -39,7 +39,8 @@ QWidget *nuovaScelta(QWidget *parent, const ScanOptionKey &key, const OptionRow 
     auto *list = new QComboBox(parent);
     for (int v = key.minimum; v <= key.maximum && size_t(v - key.minimum) < row.choices.size(); ++v)
         list->addItem(QString::fromUtf8(row.choices[size_t(v - key.minimum)]));
-    // Any change, by hand or by the program, is the user's choice: nothing else sets it.
+    // Every change is written, a value set by a scan over the panel too; the panel showing the
+    // options silences the list.
     QObject::connect(list, &QComboBox::currentIndexChanged, list, [&key, changed](int index) {
         if (index >= 0)
             scrivi(key, key.minimum + index, changed);
