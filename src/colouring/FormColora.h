@@ -81,6 +81,7 @@ public:
     QAction *mnuColori = nullptr;
     QAction *mnuScansione = nullptr;
     QAction *mnuvoce = nullptr;
+    QAction *mnuSensori = nullptr;
     QMenu *mnuinfo = nullptr;
     QAction *mnudoc = nullptr;
     QAction *mnuabout = nullptr;
@@ -125,10 +126,11 @@ public:
     void mnuColori_Click();
     void mnuScansione_Click();
     void mnuvoce_Click();
+    void mnuSensori_Click();
     void mnudoc_Click();
     void mnuabout_Click();
 
-    // The settings panels. While one that stops the scan is open (colours, input, information)
+    // The settings panels. While one that stops the scan is open (all but sounds and voice)
     // the timer's ticks do nothing; while any is open the switch keys go to the panel instead
     // of the scan.
     bool PannelloFermaScansione() const;

@@ -41,6 +41,8 @@ void FormColora::buildMenus()
                                          &FormColora::mnuScansione_Click);
     mnuvoce = mnuImposta->addAction(QStringLiteral("Suoni e voce"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
                                     &FormColora::mnuvoce_Click);
+    mnuSensori = mnuImposta->addAction(QStringLiteral("Sensori e scansione"), QKeySequence(Qt::CTRL | Qt::Key_K), this,
+                                       &FormColora::mnuSensori_Click);
 
     mnuinfo = MenuBar->addMenu(QStringLiteral("Informazioni"));
     mnudoc = mnuinfo->addAction(QStringLiteral("documentazione"), this, &FormColora::mnudoc_Click);

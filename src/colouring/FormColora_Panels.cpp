@@ -8,6 +8,7 @@
 #include "panels/FrameColori.h"
 #include "panels/FrameInfo.h"
 #include "panels/FrameScansione.h"
+#include "panels/FrameSensori.h"
 #include "panels/FrameVoce.h"
 #include "panels/Pannelli.h"
 #include "panels/SchermoColora.h"
@@ -53,6 +54,7 @@ void FormColora::buildPanels()
 void FormColora::mnuColori_Click() { m_pannelli->colori->mnuColori_Click(); }
 void FormColora::mnuScansione_Click() { m_pannelli->scansione->mnuScansione_Click(); }
 void FormColora::mnuvoce_Click() { m_pannelli->voce->mnuvoce_Click(); }
+void FormColora::mnuSensori_Click() { m_pannelli->sensori->mnuSensori_Click(); }
 void FormColora::mnudoc_Click() { m_pannelli->info->mnudoc_Click(); }
 void FormColora::mnuabout_Click() { m_pannelli->info->mnuabout_Click(); }
 

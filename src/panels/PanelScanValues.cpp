@@ -2,11 +2,13 @@
 
 #include "FrameColori.h"
 #include "FrameScansione.h"
+#include "FrameSensori.h"
 #include "PanelControls.h"
 #include "PanelWalker.h"
 #include "Pannelli.h"
 #include "app/DefaultPalette.h"
 #include "app/Settings.h"
+#include "app/SwitchNames.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/WidgetColour.h"
 
@@ -23,6 +25,12 @@ namespace {
 constexpr int StepTimes[] = {4, 6, 8, 12, 16, 24, 32, 40, 60};
 constexpr int ColourCounts[] = {2, 3, 4, 5, 6, 8, 10, 12, 16, 20};
 const char *const BarPlaces[4] = {"In basso", "In alto", "A sinistra", "A destra"};
+// Switches a scan can assign: pressing "Premi il sensore..." by the switch would take that
+// very switch, so the scan offers the usual switch-box keys and the mouse buttons instead.
+const std::pair<const char *, int> SwitchChoices[] = {
+    {"Spazio", Qt::Key_Space}, {"Invio", Qt::Key_Return}, {"1", Qt::Key_1}, {"2", Qt::Key_2},
+    {"F7", Qt::Key_F7},        {"F8", Qt::Key_F8},        {"Tasto sinistro del mouse", SwitchMouseLeft},
+    {"Tasto destro del mouse", SwitchMouseRight}};
 
 QString seconds(int quarters)
 {
@@ -55,6 +63,14 @@ void offriValoriScansione(Pannelli &pannelli)
     // A method chosen by the switch itself could leave the child without one.
     for (QRadioButton *method : input->Option4)
         leaveToMouse(method);
+
+    FrameSensori *switches = pannelli.sensori;
+    QList<OfferedValue> switchNames;
+    for (const auto &[name, code] : SwitchChoices)
+        switchNames << OfferedValue{QString::fromUtf8(name)};
+    for (int which = 1; which <= 2; ++which)
+        offerValues(switches->PremiSensore[size_t(which - 1)], QStringLiteral("Sensore %1").arg(which), switchNames,
+                    [switches, which](int k) { switches->sensoreScelto(which, SwitchChoices[k].second); });
 
     FrameColori *colours = pannelli.colori;
     QList<OfferedValue> counts;

@@ -3,6 +3,7 @@
 #include "FrameColori.h"
 #include "FrameInfo.h"
 #include "FrameScansione.h"
+#include "FrameSensori.h"
 #include "FrameVoce.h"
 #include "SchermoColora.h"
 
@@ -17,9 +18,13 @@ Pannelli::Pannelli(SchermoColora &schermo)
     scansione = new FrameScansione(schermo, area, colori->Label1);
     voce = new FrameVoce(schermo, area);
     info = new FrameInfo(schermo, area);
+    sensori = new FrameSensori(schermo, area);
 }
 
-bool Pannelli::fermaScansione() const { return !colori->isHidden() || !scansione->isHidden() || !info->isHidden(); }
+bool Pannelli::fermaScansione() const
+{
+    return !colori->isHidden() || !scansione->isHidden() || !info->isHidden() || !sensori->isHidden();
+}
 
 bool Pannelli::aperto() const { return fermaScansione() || !voce->isHidden(); }
 
@@ -29,7 +34,8 @@ QFrame *Pannelli::davanti() const
     const QObjectList &children = colori->parentWidget()->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         for (QFrame *panel : {static_cast<QFrame *>(colori), static_cast<QFrame *>(scansione),
-                              static_cast<QFrame *>(voce), static_cast<QFrame *>(info)}) {
+                              static_cast<QFrame *>(voce), static_cast<QFrame *>(info),
+                              static_cast<QFrame *>(sensori)}) {
             if (*it == panel && !panel->isHidden())
                 return panel;
         }
@@ -39,7 +45,9 @@ QFrame *Pannelli::davanti() const
 
 void Pannelli::tasto(int key)
 {
-    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+    // The scan hands over its own codes, 32 for the step switch and 13 for the choose switch.
+    constexpr int ScanChooseCode = 13;
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter && key != ScanChooseCode)
         return;
     QFrame *front = davanti();
     if (front == colori)
@@ -50,6 +58,8 @@ void Pannelli::tasto(int key)
         voce->BottoneEsci_Click();
     else if (front == info)
         info->Command4_Click();
+    else if (front == sensori)
+        sensori->Chiudi_Click();
 }
 
 std::vector<Pannelli::Scansionabile> Pannelli::scansionabili() const
@@ -58,5 +68,12 @@ std::vector<Pannelli::Scansionabile> Pannelli::scansionabili() const
         {QStringLiteral("Colori"), colori, [this] { colori->mnuColori_Click(); }, colori->Command1},
         {QStringLiteral("Input"), scansione, [this] { scansione->mnuScansione_Click(); }, scansione->Command2},
         {QStringLiteral("Suoni e voce"), voce, [this] { voce->mnuvoce_Click(); }, voce->BottoneEsci},
+        // Opened by the scan, the panel's switches go back to the scan (no lamps, no capture).
+        {QStringLiteral("Sensori e scansione"), sensori,
+         [this] {
+             sensori->mnuSensori_Click();
+             sensori->ascoltaSensori(false);
+         },
+         sensori->Chiudi},
     };
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The four settings panels of the colouring screen, and what the screen asks of them as a
+// The settings panels of the colouring screen, and what the screen asks of them as a
 // whole: whether one covers it, whether the scan must pause, and the switch keys.
 
 #include <QString>
@@ -10,6 +10,7 @@
 class FrameColori;
 class FrameInfo;
 class FrameScansione;
+class FrameSensori;
 class FrameVoce;
 class QAbstractButton;
 class QFrame;
@@ -24,8 +25,9 @@ public:
     FrameScansione *scansione = nullptr;
     FrameVoce *voce = nullptr;
     FrameInfo *info = nullptr;
+    FrameSensori *sensori = nullptr;
 
-    // The colours, input or information panel is shown: the scanning ticks do nothing.
+    // The colours, input, information or switches panel is shown: the scanning ticks do nothing.
     bool fermaScansione() const;
     // Any panel is shown.
     bool aperto() const;

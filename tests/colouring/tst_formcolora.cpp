@@ -414,16 +414,19 @@ private slots:
         form = formColora();
         QCOMPARE(form->mnuImposta->title(), QStringLiteral("Impostazioni"));
         QCOMPARE(form->mnuinfo->title(), QStringLiteral("Informazioni"));
-        QCOMPARE(form->mnuImposta->actions(), (QList<QAction *>{form->mnuColori, form->mnuScansione, form->mnuvoce}));
+        QCOMPARE(form->mnuImposta->actions(),
+                 (QList<QAction *>{form->mnuColori, form->mnuScansione, form->mnuvoce, form->mnuSensori}));
         QCOMPARE(form->mnuinfo->actions(), (QList<QAction *>{form->mnudoc, form->mnuabout}));
         QCOMPARE(form->mnuColori->text(), QStringLiteral("Colori"));
         QCOMPARE(form->mnuScansione->text(), QStringLiteral("Input"));
         QCOMPARE(form->mnuvoce->text(), QStringLiteral("Suoni e voce"));
+        QCOMPARE(form->mnuSensori->text(), QStringLiteral("Sensori e scansione"));
         QCOMPARE(form->mnudoc->text(), QStringLiteral("documentazione"));
         QCOMPARE(form->mnuabout->text(), QStringLiteral("about"));
         QCOMPARE(form->mnuColori->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
         QCOMPARE(form->mnuScansione->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
         QCOMPARE(form->mnuvoce->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+        QCOMPARE(form->mnuSensori->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
 
         const int innerHeight = form->Client->height();
         form->TogliMenu();

@@ -100,6 +100,30 @@ private slots:
         QVERIFY(!fx.form->PannelloAperto());
     }
 
+    // The scan hands a panel the switch it released as its own code (32 step, 13 choose), not
+    // as a Qt key: the choose switch must close the panel as the step switch does.
+    void eitherSwitchReleasedClosesThePanelInFront_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("key");
+        QTest::newRow("manual, space") << 1 << int(Qt::Key_Space);
+        QTest::newRow("manual, enter") << 1 << int(Qt::Key_Return);
+        QTest::newRow("automatic, space") << 2 << int(Qt::Key_Space);
+        QTest::newRow("automatic, enter") << 2 << int(Qt::Key_Return);
+    }
+    void eitherSwitchReleasedClosesThePanelInFront()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, key);
+        Settings.InputMode = int16_t(mode);
+        QVERIFY(fx.openScreen());
+        fx.form->mnuColori_Click();
+        QVERIFY(PanelsFixture::coversScreen(panelOf(0)));
+        QTest::keyClick(fx.form, Qt::Key(key));
+        QTRY_VERIFY(panelOf(0)->isHidden());
+        QVERIFY(!fx.form->PannelloAperto());
+    }
+
     void editedFileValuesOpenEveryPanel()
     {
         Settings.ColorCount = 50;
