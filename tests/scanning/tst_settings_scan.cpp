@@ -13,6 +13,7 @@
 #include "drawing/WidgetColour.h"
 #include "panels/FrameColori.h"
 #include "panels/FrameScansione.h"
+#include "panels/FrameSensori.h"
 #include "panels/FrameVoce.h"
 
 #include <QCheckBox>
@@ -149,7 +150,7 @@ private slots:
         QVERIFY(enterSettings());
         SettingsScanView &view = form->settingsView();
         QVERIFY(view.panelList()->isVisible());
-        QCOMPARE(settings().items(), (QStringList{"Colori", "Input", "Suoni e voce", "Indietro"}));
+        QCOMPARE(settings().items(), (QStringList{"Colori", "Input", "Suoni e voce", "Sensori e scansione", "Indietro"}));
         QVERIFY(view.ring()->isVisible());
         QVERIFY(view.ring()->geometry().contains(view.panelList()->itemRect(0)));
         QVERIFY(fx.speech.calls.contains(QStringLiteral("say:Colori")));
@@ -358,6 +359,34 @@ private slots:
     }
 
     // Leaving by the bee while a step time is still on trial: only the kept value is saved.
+    // The switches panel by scanning: its switches stay with the scan, and a switch is chosen
+    // from a list (pressing "Premi il sensore..." by the switch would only take that switch); the
+    // new switch is on trial and goes back by itself unless kept.
+    void switchOnTrial()
+    {
+        QVERIFY(open(2));
+        QVERIFY(enterSettings());
+        QVERIFY(tickTo(QStringLiteral("Sensori e scansione")));
+        press();
+        FrameSensori *switches = form->pannelli().sensori;
+        QVERIFY(switches->isVisible());
+        QVERIFY(tickTo(QStringLiteral("Sensore 1")));
+        press();
+        QCOMPARE(settings().items().first(), QStringLiteral("Indietro"));
+        QVERIFY(settings().items().contains(QStringLiteral("Tasto destro del mouse")));
+        QVERIFY(tickTo(QStringLiteral("1")));
+        press();
+        QCOMPARE(ScanOptions.Switch1, int(Qt::Key_1));
+        QCOMPARE(settings().items().first(), QStringLiteral("Tieni"));
+        clock.t += 15000;
+        settings().trialTick();
+        QCOMPARE(ScanOptions.Switch1, int(Qt::Key_Space));
+        // Space is the switch again: it still chooses in the panel's scan.
+        QVERIFY(tickTo(QStringLiteral("Chiudi")));
+        press();
+        QVERIFY(switches->isHidden());
+    }
+
     void theExitSavesNoTrial()
     {
         QVERIFY(open(2));
