@@ -20,6 +20,7 @@ private slots:
         QTest::newRow("PlaceObject3 fields, version 10") << "placeobject3-v10" << 99.5;
         QTest::newRow("text-field boxes") << "text-boxes" << 99.99;
         QTest::newRow("morph shapes at 0, 0.5, 1") << "morph-shapes" << 99.3;
+        QTest::newRow("strokes under stretches and skews") << "stroke-transforms" << 99.6;
     }
 
     void matchesReferencePlayer()
