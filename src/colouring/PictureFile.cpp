@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 namespace {
 
@@ -30,14 +31,21 @@ QString drawingTitle(const QString &drawingFile)
     return title.isEmpty() ? QStringLiteral("disegno") : title;
 }
 
-QString whyNotWritten(const QFile &file)
+// Why a file could not be written, in Italian. A failed write is most often a full disk: then
+// the teacher reads so, not the system's English words for it.
+QString whyNotWritten(const QFile &file, qint64 needed)
 {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
+    if (file.error() == QFileDevice::PermissionsError)
         return QStringLiteral("non si può scrivere nella cartella %1").arg(QDir::toNativeSeparators(QFileInfo(file).path()));
+    const QStorageInfo disk(QFileInfo(file).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < needed)
+        return QStringLiteral("il disco è pieno (%1)").arg(QDir::toNativeSeparators(disk.rootPath()));
+    switch (file.error()) {
+    case QFileDevice::NoError: // a short write: the system took only part of the bytes
+        return QStringLiteral("il disco non accetta altri dati");
     case QFileDevice::ResourceError:
     case QFileDevice::WriteError:
-        return QStringLiteral("il disco è pieno o non si può scrivere (%1)").arg(file.errorString());
+        return QStringLiteral("il disco non accetta altri dati (%1)").arg(file.errorString());
     default:
         return QStringLiteral("il file %1 non si può scrivere (%2)")
             .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
@@ -95,15 +103,19 @@ PictureSaveResult savePicture(const QString &folder, const QString &drawingFile,
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(path))
                 continue;
-            return {false, {}, whyNotWritten(file)};
+            return {false, {}, whyNotWritten(file, png.size())};
         }
-        if (file.write(png) != png.size() || !file.flush()) {
-            const QString why = whyNotWritten(file);
-            file.close();
+        bool written = file.write(png) == png.size() && file.flush();
+        QString why = written ? QString() : whyNotWritten(file, png.size());
+        file.close();
+        if (written && file.error() != QFileDevice::NoError) { // the last bytes can fail on closing
+            written = false;
+            why = whyNotWritten(file, png.size());
+        }
+        if (!written) {
             file.remove(); // no half picture left behind
             return {false, {}, why};
         }
-        file.close();
         return {true, path, {}};
     }
     return {false, {}, QStringLiteral("troppi disegni con lo stesso nome in %1").arg(QDir::toNativeSeparators(folder))};

@@ -217,19 +217,18 @@ private:
             return;
         }
 
-        // A uniform scale (with rotation or mirroring) keeps the stroke's shape: let the painter
-        // scale it. Anything else maps the path and strokes it in device space, as Flash does.
-        const double scale = std::sqrt(std::abs(m.determinant()));
-        const double eps = 1e-6 + scale * 1e-4;
-        const bool uniform = (std::abs(m.m11() - m.m22()) < eps && std::abs(m.m12() + m.m21()) < eps)
-            || (std::abs(m.m11() + m.m22()) < eps && std::abs(m.m12() - m.m21()) < eps);
+        // A scaling line is stroked in its shape's own space and then transformed with it, as the
+        // reference player does: a 7:1 stretch widens the lines across it sevenfold, a skew keeps
+        // widths along the axes. Only the one-pixel minimum uses the width factor above. Lines
+        // that keep their width on one or both axes are stroked on the device.
+        const bool inShapeSpace = !st.noHScale && !st.noVScale && factor > 0;
 
         QPen pen;
         if (st.fill) {
             auto b = brush(*st.fill, cx);
             if (!b)
                 return;
-            if (!uniform)
+            if (!inShapeSpace)
                 b->setTransform(b->transform() * m);
             pen.setBrush(*b);
         } else {
@@ -242,8 +241,8 @@ private:
                          : st.join == swf::LineStyle::MiterJoin ? Qt::MiterJoin
                                                                 : Qt::RoundJoin);
         pen.setMiterLimit(std::max(1.0, st.miterLimit / 256.0));
-        if (uniform && scale > 0) {
-            pen.setWidthF(width / scale);
+        if (inShapeSpace) {
+            pen.setWidthF(width / factor);
             m_p.setTransform(m);
             for (size_t i = 0; i < s.paths.size(); ++i)
                 if (!cull.isValid() || cull.intersects(s.bounds[i]))

@@ -1,5 +1,6 @@
 // Keeping the child's work as a picture, without a screen: the file's name, the picture's
 // size and ground, and where and how it is written, failures included.
+#include "FullDisk.h"
 #include "colouring/PictureFile.h"
 
 #include <QDir>
@@ -17,6 +18,19 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A picture whose PNG takes some kilobytes: noise does not compress.
+QImage noisy()
+{
+    QImage image(200, 150, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    return image;
 }
 
 QImage filled(QColor colour)
@@ -144,6 +158,51 @@ private slots:
         QVERIFY(!saved.ok);
         QVERIFY2(saved.error.startsWith(QStringLiteral("non si può scrivere nella cartella")), qPrintable(saved.error));
         QVERIFY(QDir(folder).isEmpty());
+    }
+
+    // A disk that takes no more bytes: the reason is said, no half or empty PNG stays, and the
+    // next save, with room again, works under the same name.
+    void aFullDiskIsReportedAndLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("fullFileSystem");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("writes refused part-way (file size limit)") << false << "il disco non accetta altri dati";
+        QTest::newRow("a file system with no byte free") << true << "il disco è pieno";
+    }
+    void aFullDiskIsReportedAndLeavesNoFile()
+    {
+        QFETCH(bool, fullFileSystem);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString disk = dir.filePath(QStringLiteral("Immagini"));
+        const QString folder = QDir(disk).filePath(QStringLiteral("Tingolo"));
+        const QImage picture = noisy();
+        PictureSaveResult saved;
+        if (fullFileSystem) {
+            FullFileSystem full(disk);
+            if (!full.mounted())
+                QSKIP("mounting a small file system needs root on Linux");
+            saved = savePicture(folder, QStringLiteral("casa.swf"), When, picture);
+            QVERIFY2(!saved.ok, qPrintable(saved.path));
+            QVERIFY2(saved.error.startsWith(why), qPrintable(saved.error));
+            QVERIFY(saved.path.isEmpty());
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            FileSizeLimit limit(1000);
+            if (!limit.active())
+                QSKIP("no file size limit on this system");
+            saved = savePicture(folder, QStringLiteral("casa.swf"), When, picture);
+            limit.release();
+            QVERIFY2(!saved.ok, qPrintable(saved.path));
+            QVERIFY2(saved.error.startsWith(why), qPrintable(saved.error));
+            QVERIFY(saved.path.isEmpty());
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        const PictureSaveResult again = savePicture(folder, QStringLiteral("casa.swf"), When, picture);
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QCOMPARE(QFileInfo(again.path).fileName(), QStringLiteral("casa 2026-12-13 10-42.png"));
+        QCOMPARE(QImage(again.path), picture);
     }
 };
 

@@ -2,6 +2,7 @@
 // drawing as coloured (no palette, no pencil, white ground) into the pictures folder and say
 // where in the corner; leaving a coloured drawing saves it when the scanning options ask.
 #include "ColouringFixture.h"
+#include "FullDisk.h"
 #include "OffscreenDisplays.h"
 #include "PrintedPage.h"
 #include "app/ScanOptions.h"
@@ -220,6 +221,44 @@ private slots:
                 blueShown = shown.pixelColor(x, y) == QColor(Qt::blue);
         QVERIFY(blueShown); // the child's colouring is still on the screen
         QFile::remove(pictures);
+    }
+
+    // A full disk: the corner says the picture could not be saved and why, no file stays, the
+    // child's colouring stays on the screen and nothing else happens.
+    void aFullDiskIsReportedAndTheColoursStay_data()
+    {
+        QTest::addColumn<bool>("fullFileSystem");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("writes refused part-way") << false << "il disco non accetta altri dati";
+        QTest::newRow("no byte free") << true << "il disco è pieno";
+    }
+    void aFullDiskIsReportedAndTheColoursStay()
+    {
+        QFETCH(bool, fullFileSystem);
+        QFETCH(QString, why);
+        QVERIFY(open());
+        colourTheCircle();
+        const QImage before = form->ShockwaveFlash1->grab().toImage();
+        if (fullFileSystem) {
+            FullFileSystem full(QFileInfo(pictures).path());
+            if (!full.mounted())
+                QSKIP("mounting a small file system needs root on Linux");
+            form->SalvaImmagine();
+            QCOMPARE(saved(), QStringList());
+        } else {
+            FileSizeLimit limit(1000);
+            if (!limit.active())
+                QSKIP("no file size limit on this system");
+            form->SalvaImmagine();
+            limit.release();
+        }
+        QVERIFY(message()->isVisible());
+        QVERIFY2(message()->text().startsWith(QStringLiteral("Non è stato possibile salvare il disegno: ") + why),
+                 qPrintable(message()->text()));
+        QVERIFY(fx.dialogsSeen.messages.isEmpty());
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->ShockwaveFlash1->grab().toImage(), before); // the child's colouring is still there
+        QCOMPARE(saved(), QStringList());
     }
 
     // Leaving a drawing saves it only with SaveOnLeave 1 and only once something was coloured,

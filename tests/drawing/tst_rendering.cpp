@@ -22,6 +22,7 @@ private slots:
         QTest::newRow("morph shapes at 0, 0.5, 1") << "morph-shapes" << 99.3;
         QTest::newRow("embedded fonts: four faces, sizes, colours, justify, clip") << "embedded-fonts" << 98.8;
         QTest::newRow("DefineFont2: margins, indent, leading, alignments") << "embedded-font2" << 99.6;
+        QTest::newRow("strokes under stretches and skews") << "stroke-transforms" << 99.6;
     }
 
     void matchesReferencePlayer()

@@ -4,7 +4,9 @@
 
 #include "drawing/swf/Builder.h"
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace fixtures {
 
@@ -343,6 +345,37 @@ NamedFile embeddedFont2()
         b.add(MovieBuilder::place(depth++, t.id, {}, MovieBuilder::at(i == 1 ? 155 : 5, i == 2 ? 105 : 5)));
     }
     return {"embedded-font2.swf", b.finish()};
+// Square outlines (8 px) under transforms that do not keep their shape, one row per width:
+// 0 and 1 twip (hairlines), 1 px and 3 px; columns: none, a skew of 0.25, half size, turned
+// 30 degrees after a 3:1 stretch, 7:1 and 1:7 stretches.
+NamedFile strokeTransforms()
+{
+    MovieBuilder b(400, 300, white);
+    auto matrix = [](double a, double bb, double c, double d, double x, double y) {
+        swf::Matrix m = MovieBuilder::at(x, y);
+        m.a = swf::Matrix::fixed(a);
+        m.b = swf::Matrix::fixed(bb);
+        m.c = swf::Matrix::fixed(c);
+        m.d = swf::Matrix::fixed(d);
+        return m;
+    };
+    const double turn = 30 * 3.14159265358979 / 180;
+    const struct {
+        double a, b, c, d, x;
+    } columns[] = {{1, 0, 0, 1, 30},
+                   {1, 0, 0.25, 1, 70},
+                   {0.5, 0, 0, 0.5, 105},
+                   {3 * std::cos(turn), 3 * std::sin(turn), -std::sin(turn), std::cos(turn), 150},
+                   {7, 0, 0, 1, 230},
+                   {1, 0, 0, 7, 310}};
+    const double widths[] = {0, 0.05, 1, 3};
+    uint16_t depth = 1;
+    for (size_t row = 0; row < std::size(widths); ++row) {
+        const uint16_t square = b.polygon(rect(-4, -4, 8, 8), std::nullopt, swf::Stroke{widths[row], black});
+        for (const auto &col : columns)
+            b.add(MovieBuilder::place(depth++, square, {}, matrix(col.a, col.b, col.c, col.d, col.x, 38 + 74 * double(row))));
+    }
+    return {"stroke-transforms.swf", b.finish()};
 }
 
 } // namespace
@@ -351,6 +384,7 @@ std::vector<NamedFile> renderingFixtures()
 {
     return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes(),
             embeddedFonts(), embeddedFont2()};
+            strokeTransforms()};
 }
 
 } // namespace fixtures
