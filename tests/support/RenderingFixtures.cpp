@@ -345,6 +345,8 @@ NamedFile embeddedFont2()
         b.add(MovieBuilder::place(depth++, t.id, {}, MovieBuilder::at(i == 1 ? 155 : 5, i == 2 ? 105 : 5)));
     }
     return {"embedded-font2.swf", b.finish()};
+}
+
 // Square outlines (8 px) under transforms that do not keep their shape, one row per width:
 // 0 and 1 twip (hairlines), 1 px and 3 px; columns: none, a skew of 0.25, half size, turned
 // 30 degrees after a 3:1 stretch, 7:1 and 1:7 stretches.
@@ -383,8 +385,7 @@ NamedFile strokeTransforms()
 std::vector<NamedFile> renderingFixtures()
 {
     return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes(),
-            embeddedFonts(), embeddedFont2()};
-            strokeTransforms()};
+            embeddedFonts(), embeddedFont2(), strokeTransforms()};
 }
 
 } // namespace fixtures
