@@ -4,7 +4,7 @@
 #include "ScanRing.h"
 #include "panels/PanelScanValues.h"
 #include "panels/PanelWalker.h"
-#include "speech/SpeechEngine.h"
+#include "speech/HighlightSpeech.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -148,12 +148,7 @@ void SettingsScanView::lightItem(List list, int item, Extra extra)
     m_ring->placeRound(target);
 }
 
-void SettingsScanView::sayItem(const QString &caption)
-{
-    SpeechEngine &voice = speechEngine();
-    voice.stop();
-    voice.say(caption.trimmed());
-}
+void SettingsScanView::sayItem(const QString &caption) { sayHighlightedText(caption); }
 
 void SettingsScanView::showKeep(int secondsLeft)
 {
