@@ -32,6 +32,12 @@ FIRST_MIN_ACROSS = 150
 FIRST_MIN_HALF_WIDTH = 45
 FIRST_MAX_REGIONS = 6
 FRAME = box(0, 0, WIDTH, HEIGHT)
+# How far a written outline may stray from the exact one, in pixels. A region's edge lies
+# under the middle of the line art (4 px either side at least), so it can stray more than the
+# line itself: fewer points keep every drawing's tags well under the 10,000 bytes the reference
+# Flash player reads before it draws the first frame.
+LINE_TOLERANCE = 0.25
+REGION_TOLERANCE = 1.0
 
 
 # ---------------------------------------------------------------- shape helpers
@@ -997,10 +1003,10 @@ def ring_path(coords):
     return "M" + " L".join(f"{fmt(x)} {fmt(y)}" for x, y in pts) + " Z"
 
 
-def polygon_path(geometry):
+def polygon_path(geometry, tolerance=REGION_TOLERANCE):
     parts = []
     for p in polygons(geometry):
-        p = p.simplify(0.25)
+        p = p.simplify(tolerance)
         parts.append(ring_path(p.exterior.coords))
         parts.extend(ring_path(r.coords) for r in p.interiors)
     return " ".join(parts)
@@ -1010,7 +1016,7 @@ def line_path(geometry):
     lines = [geometry] if isinstance(geometry, LineString) else list(getattr(geometry, "geoms", []))
     out = []
     for ln in lines:
-        ln = ln.simplify(0.25)
+        ln = ln.simplify(LINE_TOLERANCE)
         coords = list(ln.coords)
         closed = len(coords) > 2 and coords[0] == coords[-1]
         if closed:
@@ -1053,7 +1059,7 @@ def svg(d, regions, check=False):
         out.append(f'    <path d="{" ".join(line_path(ln) for ln in d.lines)}"/>')
     if d.dots:
         dots = unary_union(d.dots)
-        out.append(f'    <path fill="#000000" stroke="none" d="{polygon_path(dots)}"/>')
+        out.append(f'    <path fill="#000000" stroke="none" d="{polygon_path(dots, LINE_TOLERANCE)}"/>')
     out.append('  </g>')
     if check:
         # Each region's number on its largest piece.

@@ -1,6 +1,7 @@
 // The drawings we ship follow the authoring convention and suit a small child: a sensible
 // number of regions, all inside the picture, and a line art that outlines every region. The
 // chooser's first page holds the first drawings: few, large regions and thick lines.
+#include "compiler/DrawingCompiler.h"
 #include "compiler/SvgReader.h"
 
 #include <QDir>
@@ -32,6 +33,14 @@ private slots:
         // The name gives the place on the chooser ("01-palla.svg"), so pages grow in detail.
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{2}-[a-z-]+\\.svg$")).match(QFileInfo(file).fileName()).hasMatch());
         QVERIFY(drawing->decoration.isEmpty());
+
+        // The reference Flash player reads a movie's tags 10,000 bytes at a time and may draw
+        // the first frame before reading on: a drawing past that shows there as an empty stage.
+        // The header's length is the movie's uncompressed length, about its tags.
+        const swf::Bytes movie = compileDrawing(*drawing);
+        QVERIFY(movie.size() > 8);
+        const quint32 length = quint32(movie[4]) | quint32(movie[5]) << 8 | quint32(movie[6]) << 16 | quint32(movie[7]) << 24;
+        QVERIFY2(length < 10000, qPrintable(QStringLiteral("%1 bytes").arg(length)));
 
         // Everything the line art covers, with a little slack for the smoothing of curves.
         QPainterPath inked;
