@@ -1,5 +1,6 @@
 // The colouring screen at 1920×1080: a click on a region to the repainted screen, and opening
 // a drawing (load and activation) without its waits, which only let the screen settle.
+#include "ColouringProgram.h"
 #include "Fakes.h"
 #include "app/Seam.h"
 #include "colouring/FormColora.h"
@@ -31,25 +32,8 @@ const QString Fixture = QStringLiteral(FIXTURES_DIR "/fixtures/swf/regions12.swf
 double skippedWaits = 0;
 
 // A program folder holding the fixture drawing, chosen as from the chooser.
-struct Program {
-    QTemporaryDir dir;
-    FakeSpeechEngine speech;
-    FakeSoundPlayer sounds;
-    Seam<SpeechEngine>::Replacement speechSeam{speech};
-    Seam<SoundPlayer>::Replacement soundsSeam{sounds};
-    Program()
-    {
-        QDir().mkpath(dir.filePath(QStringLiteral("prog/swf")));
-        QDir().mkpath(dir.filePath(QStringLiteral("config")));
-        if (!QFile::copy(Fixture, dir.filePath(QStringLiteral("prog/swf/disegno.swf"))))
-            qFatal("cannot copy the fixture drawing");
-        setProgramFolder(dir.filePath(QStringLiteral("prog")));
-        setSettingsRoot(dir.filePath(QStringLiteral("config")));
-        ImpostazioniPredefinite();
-        DrawingFiles[0] = QStringLiteral("disegno.swf");
-        DrawingCount = 1;
-        SelectedDrawing = 0;
-    }
+struct Program : ColouringProgram {
+    Program() : ColouringProgram(Fixture) {}
 };
 
 // Form_Load (the constructor), the window shown, Form_Activate; activation is run here rather

@@ -2,6 +2,7 @@
 // 1920×1080 (palette frame, ringed contour, grown menu button, acting on the press), and how
 // closely the engine keeps its times on a real clock with real timers (the automatic step,
 // FirstItemExtra, DwellChoose, AcceptTime, IgnoreRepeat).
+#include "ColouringProgram.h"
 #include "Fakes.h"
 #include "app/Seam.h"
 #include "colouring/FormColora.h"
@@ -35,25 +36,8 @@ namespace {
 
 const QString Fixture = QStringLiteral(FIXTURES_DIR "/fixtures/swf/regions12.swf");
 
-struct Program {
-    QTemporaryDir dir;
-    FakeSpeechEngine speech;
-    FakeSoundPlayer sounds;
-    Seam<SpeechEngine>::Replacement speechSeam{speech};
-    Seam<SoundPlayer>::Replacement soundsSeam{sounds};
-    Program()
-    {
-        QDir().mkpath(dir.filePath(QStringLiteral("prog/swf")));
-        QDir().mkpath(dir.filePath(QStringLiteral("config")));
-        if (!QFile::copy(Fixture, dir.filePath(QStringLiteral("prog/swf/disegno.swf"))))
-            qFatal("cannot copy the fixture drawing");
-        setProgramFolder(dir.filePath(QStringLiteral("prog")));
-        setSettingsRoot(dir.filePath(QStringLiteral("config")));
-        ImpostazioniPredefinite();
-        DrawingFiles[0] = QStringLiteral("disegno.swf");
-        DrawingCount = 1;
-        SelectedDrawing = 0;
-    }
+struct Program : ColouringProgram {
+    Program() : ColouringProgram(Fixture) {}
 };
 
 // Counts the paint events a widget gets.
