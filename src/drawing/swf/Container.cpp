@@ -15,8 +15,10 @@ bool inflateCapped(std::span<const uint8_t> in, size_t maxOut, std::vector<uint8
         return false;
     out.clear();
     // maxOut is the declared size, within the limit: reserved at once, the output is never
-    // copied to grow, and pages never written cost nothing.
-    out.reserve(maxOut);
+    // copied to grow. Deflate expands at most about 1032 times, so a few bytes declaring a
+    // huge size reserve no more than they can fill (a sanitizer or a strict allocator would
+    // otherwise pay for every declared page).
+    out.reserve(std::min(maxOut, in.size() * 1032 + 1024));
     z.next_in = const_cast<Bytef *>(in.data());
     z.avail_in = uInt(std::min<size_t>(in.size(), UINT32_MAX));
     uint8_t chunk[16384];
