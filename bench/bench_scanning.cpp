@@ -15,7 +15,7 @@
 #include "app/Settings.h"
 #include "drawing/DrawingView.h"
 #include "scanning/ScanEngine.h"
-#include "scanning/ScanKeyFilter.h"
+#include "scanning/HeldKeys.h"
 #include "widgets/HighlightRing.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ struct PaintWatch : QObject {
     }
 };
 
-enum Path { PaletteDefault, PaletteRinged, RegionContourRinged, MenuButtonGrown, PaletteOnPress, PaletteShippedSettle };
+enum Path { PaletteDefault, PaletteRinged, RegionContourRinged, MenuButtonGrown, PaletteOnPress, PalettePairSettle };
 
 const char *pathLabel(int path)
 {
@@ -62,7 +62,7 @@ const char *pathLabel(int path)
     case RegionContourRinged: return "release -> region contour, style 2, 12 px";
     case MenuButtonGrown: return "release -> menu button, style 2, 12 px";
     case PaletteOnPress: return "press (ActOnPress) -> palette frame, style 2, 12 px";
-    default: return "release -> palette frame, with the 40 ms settle of held-key repeats";
+    default: return "release -> palette frame, with the 40 ms settle an X server without detectable auto-repeat needs";
     }
 }
 
@@ -79,9 +79,8 @@ void BM_SwitchToHighlight(benchmark::State &state)
         ScanOptions.HighlightWidth = 12;
     }
     ScanOptions.ActOnPress = path == PaletteOnPress;
-    const int settle = ScanKeyFilter::releaseSettleMs();
-    if (path != PaletteShippedSettle)
-        ScanKeyFilter::setReleaseSettleMs(0);
+    const int settle = HeldKeys::settleMs();
+    HeldKeys::setSettleMs(path == PalettePairSettle ? 40 : 0);
     auto form = std::make_unique<FormColora>();
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->Form_Activate();
@@ -132,11 +131,11 @@ void BM_SwitchToHighlight(benchmark::State &state)
     }
     state.counters["worst_ms"] = worst;
     state.SetLabel(pathLabel(path));
-    ScanKeyFilter::setReleaseSettleMs(settle);
+    HeldKeys::setSettleMs(settle);
     ScanOptions = {};
 }
 BENCHMARK(BM_SwitchToHighlight)
-    ->DenseRange(PaletteDefault, PaletteShippedSettle)
+    ->DenseRange(PaletteDefault, PalettePairSettle)
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-speech-dev
-  qt6-declarative-dev libxkbcommon-dev libgl-dev zlib1g-dev liblzma-dev
+  qt6-declarative-dev libxkbcommon-dev libx11-dev libgl-dev zlib1g-dev liblzma-dev
   libbenchmark-dev libpotrace-dev libpoppler-qt6-dev potrace
   # run time: screens, pictures, sound, speech
   qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins qt6-speech-speechd-plugin qt6-translations-l10n

@@ -185,6 +185,18 @@ QByteArray scanOptionsFileBytes(const ScanOptionsRecord &options)
     return out;
 }
 
+int switchNumber(int code)
+{
+    // The step switch first, should both name the same key.
+    if (code == 0)
+        return 0;
+    if (code == ScanOptions.Switch1)
+        return 1;
+    if (code == ScanOptions.Switch2 || (code == Qt::Key_Enter && ScanOptions.Switch2 == Qt::Key_Return))
+        return 2;
+    return 0;
+}
+
 void resetScanningOptions()
 {
     const int saveOnLeave = ScanOptions.SaveOnLeave;

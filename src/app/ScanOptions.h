@@ -61,6 +61,10 @@ QString scanOptionsFilePath(); // .../Tingolo/scansione.ini
 ScanOptionsRecord parseScanOptions(const QByteArray &bytes);
 QByteArray scanOptionsFileBytes(const ScanOptionsRecord &options);
 
+// Which switch a key code or mouse code (as SwitchNames.h gives them) is: 1 the step switch
+// (Switch1), 2 the choose switch (Switch2), 0 neither. The keypad's enter goes with the main one.
+int switchNumber(int code);
+
 // A helper's way back (Ctrl+Shift+R): every scanning option to its default; the picture
 // saving is no scanning option and stays.
 void resetScanningOptions();

@@ -27,6 +27,11 @@ constexpr std::array Names{
 
 } // namespace
 
+int mouseButtonCode(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton ? SwitchMouseLeft : button == Qt::RightButton ? SwitchMouseRight : 0;
+}
+
 std::optional<int> switchFromName(const QByteArray &name)
 {
     for (const Named &n : Names) {

@@ -9,10 +9,6 @@
 
 namespace {
 
-// X11 sends a repeat's press right behind its release; a real press after a release is never
-// this quick.
-constexpr int SettleMs = 40;
-
 constexpr auto ShortcutModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 bool modifierOnly(int key)
@@ -32,11 +28,6 @@ bool modifierOnly(int key)
     }
 }
 
-int mouseCode(Qt::MouseButton button)
-{
-    return button == Qt::LeftButton ? SwitchMouseLeft : button == Qt::RightButton ? SwitchMouseRight : 0;
-}
-
 } // namespace
 
 SwitchWatcher::SwitchWatcher(QWidget *panel, QWidget *testArea)
@@ -44,22 +35,7 @@ SwitchWatcher::SwitchWatcher(QWidget *panel, QWidget *testArea)
     , m_panel(panel)
     , m_testArea(testArea)
 {
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(SettleMs);
-    connect(&m_settle, &QTimer::timeout, this, &SwitchWatcher::releaseNow);
-}
-
-int SwitchWatcher::switchOf(int code)
-{
-    // The step switch first, should both name the same key; the keypad's enter goes with the
-    // main one, as in the scan.
-    if (code == 0)
-        return 0;
-    if (code == ScanOptions.Switch1)
-        return 1;
-    if (code == ScanOptions.Switch2 || (code == Qt::Key_Enter && ScanOptions.Switch2 == Qt::Key_Return))
-        return 2;
-    return 0;
+    connect(&m_keys, &HeldKeys::released, this, &SwitchWatcher::switchUp);
 }
 
 void SwitchWatcher::start()
@@ -71,8 +47,7 @@ void SwitchWatcher::start()
 void SwitchWatcher::stop()
 {
     qApp->removeEventFilter(this);
-    m_settle.stop();
-    m_pendingUp = 0;
+    m_keys.reset();
     m_capturing = 0;
     m_swallowKey = 0;
     m_swallowButton = Qt::NoButton;
@@ -80,15 +55,6 @@ void SwitchWatcher::stop()
 }
 
 void SwitchWatcher::capture(int which) { m_capturing = which == 1 || which == 2 ? which : 0; }
-
-void SwitchWatcher::releaseNow()
-{
-    m_settle.stop();
-    const int which = m_pendingUp;
-    m_pendingUp = 0;
-    if (which)
-        emit switchUp(which);
-}
 
 bool SwitchWatcher::onPanel(QObject *watched) const
 {
@@ -107,7 +73,11 @@ bool SwitchWatcher::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        return onPanel(watched) && key(event);
+        if (onPanel(watched))
+            return key(event);
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            m_keys.forget(switchNumber(static_cast<QKeyEvent *>(event)->key())); // up, though not here
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -156,7 +126,7 @@ bool SwitchWatcher::key(QEvent *event)
     }
     if (ke->modifiers() & ShortcutModifiers)
         return false;
-    const int which = switchOf(ke->key());
+    const int which = switchNumber(ke->key());
     if (which == 0) {
         if (press && ke->key() == Qt::Key_Escape) {
             emit escape();
@@ -164,21 +134,11 @@ bool SwitchWatcher::key(QEvent *event)
         }
         return false;
     }
-    if (ke->isAutoRepeat())
-        return true;
     if (press) {
-        if (m_pendingUp == which) {
-            // The release just before was half of a repeat: the switch is still held.
-            m_settle.stop();
-            m_pendingUp = 0;
-            return true;
-        }
-        releaseNow(); // the other switch's release is reported first
-        emit switchDown(which);
+        if (m_keys.press(which, ke->isAutoRepeat()))
+            emit switchDown(which);
     } else {
-        releaseNow();
-        m_pendingUp = which;
-        m_settle.start();
+        m_keys.release(which, ke->isAutoRepeat());
     }
     return true;
 }
@@ -191,7 +151,7 @@ bool SwitchWatcher::mouse(QObject *watched, QEvent *event)
         m_swallowButton = Qt::NoButton;
         return true;
     }
-    const int code = mouseCode(me->button());
+    const int code = mouseButtonCode(me->button());
     if (code == 0)
         return false;
     if (m_capturing) {
@@ -203,7 +163,7 @@ bool SwitchWatcher::mouse(QObject *watched, QEvent *event)
         }
         return true; // never a click on what lies under the pointer
     }
-    const int which = switchOf(code);
+    const int which = switchNumber(code);
     auto *w = static_cast<QWidget *>(watched);
     if (which == 0 || !m_testArea || (w != m_testArea && !m_testArea->isAncestorOf(w)))
         return false;

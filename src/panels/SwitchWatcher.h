@@ -4,13 +4,12 @@
 // mouse button on the test area) is reported and goes no further, so that a switch tried
 // out never clicks a button of the panel nor reaches the scan. On request it takes the next
 // key or mouse button pressed as a new switch instead.
-//
-// A held key repeats under X11 as release-press pairs the toolkit does not always mark: a
-// release is reported only once the key has stayed up for a moment.
+// A held key gives one press and one release (HeldKeys).
+
+#include "scanning/HeldKeys.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -29,10 +28,6 @@ public:
     // waiting for one.
     void capture(int which);
     int capturing() const { return m_capturing; }
-
-    // 1 for the step switch (Switch1), 2 for the choose switch (Switch2), 0 for neither; a
-    // key code or a mouse switch code as app/SwitchNames gives them.
-    static int switchOf(int code);
 
 signals:
     void switchDown(int which);
@@ -53,7 +48,6 @@ private:
     bool key(QEvent *event);
     bool mouse(QObject *watched, QEvent *event);
     bool captureKey(QEvent *event);
-    void releaseNow();
 
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_testArea;
@@ -61,6 +55,5 @@ private:
     int m_swallowKey = 0;                           // the release of the key just captured
     Qt::MouseButton m_swallowButton = Qt::NoButton; // the release of the button just captured
     std::array<bool, 2> m_mouseDown{};              // a mouse switch pressed on the test area
-    QTimer m_settle;
-    int m_pendingUp = 0; // a key switch's release waiting to be reported
+    HeldKeys m_keys; // the key switches, by their number
 };

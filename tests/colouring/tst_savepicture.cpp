@@ -10,7 +10,7 @@
 #include "colouring/CornerMessage.h"
 #include "colouring/PictureFile.h"
 #include "drawing/DrawingView.h"
-#include "scanning/ScanKeyFilter.h"
+#include "scanning/HeldKeys.h"
 
 #include <QAction>
 #include <QLabel>
@@ -54,7 +54,7 @@ class TestSavePicture : public QObject {
 private slots:
     void initTestCase()
     {
-        ScanKeyFilter::setReleaseSettleMs(0);
+        HeldKeys::setSettleMs(0);
         pictures = fx.dir.filePath(QStringLiteral("Immagini/Tingolo"));
         setSavedPicturesFolderForTests(pictures);
         FormColora::pictureClock() = [] { return When; };

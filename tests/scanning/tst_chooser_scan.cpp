@@ -8,7 +8,7 @@
 #include "app/Seam.h"
 #include "app/ScanOptions.h"
 #include "scanning/HighlightLook.h"
-#include "scanning/ScanKeyFilter.h"
+#include "scanning/HeldKeys.h"
 #include "widgets/HighlightRing.h"
 
 #include <QApplication>
@@ -79,7 +79,7 @@ class TestChooserScan : public QObject {
     Q_OBJECT
 private slots:
     // Whole key clicks: a release acts at once.
-    void initTestCase() { ScanKeyFilter::setReleaseSettleMs(0); }
+    void initTestCase() { HeldKeys::setSettleMs(0); }
     void cleanup()
     {
         for (QWidget *w : std::as_const(others))

@@ -11,7 +11,7 @@
 #include "drawing/Drawing.h"
 #include "drawing/DrawingView.h"
 #include "platform/Printer.h"
-#include "scanning/ScanKeyFilter.h"
+#include "scanning/HeldKeys.h"
 
 #include <QFrame>
 #include <QImage>
@@ -111,7 +111,7 @@ class TestColouringScan : public QObject {
 
 private slots:
     // Whole key clicks: a release acts at once.
-    void initTestCase() { ScanKeyFilter::setReleaseSettleMs(0); }
+    void initTestCase() { HeldKeys::setSettleMs(0); }
     void init()
     {
         fx.reset();

@@ -1,6 +1,7 @@
 // The scanning engine: which keys act in which method, on release only, the tick, the
 // timer's interval and switching, and keys taken from whatever widget has the focus.
 #include "scanning/ScanEngine.h"
+#include "scanning/HeldKeys.h"
 #include "scanning/ScanKeyFilter.h"
 #include "app/Settings.h"
 
@@ -59,7 +60,7 @@ private slots:
     void init()
     {
         ImpostazioniPredefinite();
-        ScanKeyFilter::setReleaseSettleMs(0); // whole key clicks act at once
+        HeldKeys::setSettleMs(0); // whole key clicks act at once
     }
 
     void keysAndTicks_data()
@@ -243,21 +244,26 @@ private slots:
         qApp->removeEventFilter(&filter);
     }
 
-    // X11 repeats a held key as release-press pairs that are not always marked as repeats:
-    // a release acts only after the key has stayed up a moment, so a hold gives one action.
-    void aHeldKeyRepeatingAsPairsActsOnce_data()
+    // A held key repeats as release-press pairs not always marked as repeats (X11 without
+    // detectable auto-repeat: a release acts only after the key has stayed up a moment), or
+    // as presses with no release between them (with it): either way a hold gives one action.
+    void aHeldKeyRepeatingActsOnce_data()
     {
         QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("pairs");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("manual: one step") << 1 << QStringList{"space"};
-        QTest::newRow("automatic: one choice") << 2 << QStringList{"choice"};
+        QTest::newRow("manual, pairs: one step") << 1 << true << QStringList{"space"};
+        QTest::newRow("automatic, pairs: one choice") << 2 << true << QStringList{"choice"};
+        QTest::newRow("manual, presses only: one step") << 1 << false << QStringList{"space"};
+        QTest::newRow("automatic, presses only: one choice") << 2 << false << QStringList{"choice"};
     }
-    void aHeldKeyRepeatingAsPairsActsOnce()
+    void aHeldKeyRepeatingActsOnce()
     {
         QFETCH(int, mode);
+        QFETCH(bool, pairs);
         QFETCH(QStringList, calls);
         Settings.InputMode = int16_t(mode);
-        ScanKeyFilter::setReleaseSettleMs(40);
+        HeldKeys::setSettleMs(pairs ? 40 : 0);
         FakeScreen screen;
         ScanEngine engine(screen);
         Settings.ScanSpeed = 60; // a 15 s step: no tick of the real timer lands in this test
@@ -274,13 +280,15 @@ private slots:
         };
         send(QEvent::KeyPress);
         for (int i = 0; i < 5; ++i) {
-            send(QEvent::KeyRelease); // unmarked repeat
+            if (pairs)
+                send(QEvent::KeyRelease); // unmarked repeat
             send(QEvent::KeyPress);
         }
         QVERIFY(screen.calls.isEmpty());
         QCOMPARE(engine.timerEnabled(), mode != 2); // held in automatic mode: the highlight stays
         send(QEvent::KeyRelease);
-        QVERIFY(screen.calls.isEmpty()); // not yet: the key might come back down
+        if (pairs)
+            QVERIFY(screen.calls.isEmpty()); // not yet: the key might come back down
         QTRY_COMPARE(screen.calls, calls);
         QTest::qWait(60);
         QCOMPARE(screen.calls, calls);
@@ -288,7 +296,7 @@ private slots:
         send(QEvent::KeyPress);
         send(QEvent::KeyRelease);
         QTRY_COMPARE(screen.calls.size(), 2);
-        ScanKeyFilter::setReleaseSettleMs(0);
+        HeldKeys::setSettleMs(0);
     }
 
     void qtKeysMapToScanCodes()

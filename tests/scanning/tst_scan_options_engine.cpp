@@ -4,6 +4,7 @@
 // switches on other keys and on the mouse buttons, waiting for the highlight's word and the
 // long hold on protected items.
 #include "scanning/ScanEngine.h"
+#include "scanning/HeldKeys.h"
 #include "scanning/ScanKeyFilter.h"
 #include "app/ScanOptions.h"
 #include "app/Settings.h"
@@ -96,7 +97,7 @@ private slots:
         ImpostazioniPredefinite();
         ScanOptions = {};
         Settings.ScanSpeed = 4; // 1 s steps
-        ScanKeyFilter::setReleaseSettleMs(0);
+        HeldKeys::setSettleMs(0);
     }
     void cleanup() { ScanOptions = {}; }
 

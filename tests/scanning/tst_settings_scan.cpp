@@ -17,7 +17,7 @@
 #include "panels/FrameVoce.h"
 
 #include <QCheckBox>
-#include "scanning/ScanKeyFilter.h"
+#include "scanning/HeldKeys.h"
 #include "scanning/SettingsScan.h"
 
 #include <QImage>
@@ -87,7 +87,7 @@ class TestSettingsScan : public QObject {
     QRect inClient(const QWidget *w) const { return QRect(w->mapTo(form->Client, QPoint(0, 0)), w->size()); }
 
 private slots:
-    void initTestCase() { ScanKeyFilter::setReleaseSettleMs(0); }
+    void initTestCase() { HeldKeys::setSettleMs(0); }
     void init()
     {
         fx.reset();
