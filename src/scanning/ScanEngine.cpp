@@ -365,7 +365,12 @@ void ScanEngine::Timer1_Timer()
 // True while the step must wait for the highlight's word: the timer then looks again soon.
 bool ScanEngine::holdForSpeech()
 {
-    const bool wanted = ScanOptions.SpeakOnHighlight > 0 && ScanOptions.WaitForSpeech && m_screen.speaking();
+    const bool speaking = m_screen.speaking();
+    if (!speaking)
+        m_speechNeverEnds = false; // a word came to its end: the words are waited for again
+    const bool wanted = ScanOptions.SpeakOnHighlight > 0 && ScanOptions.WaitForSpeech && speaking;
+    if (wanted && m_speechNeverEnds)
+        return false;
     if (wanted && !m_speechHold) {
         m_speechHold = true;
         m_speechHoldSince = now();
@@ -375,6 +380,10 @@ bool ScanEngine::holdForSpeech()
     }
     if (wanted && now() - m_speechHoldSince < SpeechWaitCapMs)
         return true;
+    // Speech that runs into the cap is stuck (a speech server without a sound device never
+    // ends a word): the steps do not wait for it again until a word ends.
+    if (wanted)
+        m_speechNeverEnds = true;
     endSpeechHold(); // the step goes now, and the next one gets the full time again
     return false;
 }

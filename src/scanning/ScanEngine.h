@@ -103,7 +103,7 @@ public:
 
     // WaitForSpeech: while the word is said the step is looked at again this often, and it
     // waits at most SpeechWaitCapMs past its time, so a speech engine that never ends never
-    // stops the scan.
+    // stops the scan; after that the steps wait for no word until one is seen to end.
     static constexpr int SpeechPollMs = 25;
     static constexpr int SpeechWaitCapMs = 10000;
     bool waitingForSpeech() const { return m_speechHold; }
@@ -156,6 +156,7 @@ private:
     QTimer m_hold;
     bool m_speechHold = false;    // the step waits for the highlight's word
     qint64 m_speechHoldSince = 0;
+    bool m_speechNeverEnds = false; // a word ran into the cap and has not ended since
     int m_heldInterval = 0;       // the step time to go back to after the wait
     QTimer m_protect;
     int m_protectKey = 0;         // the switch held on a protected item

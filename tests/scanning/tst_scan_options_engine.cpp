@@ -183,6 +183,10 @@ private slots:
             << 2 << "SpeakOnHighlight=1" << "t t" << QStringList{"step", "step"};
         QTest::newRow("a word that never ends: the step goes at the cap")
             << 2 << "SpeakOnHighlight=1" << "S t +9999 t +1 t" << QStringList{"step"};
+        QTest::newRow("a word that never ends: the next steps do not wait for speech")
+            << 2 << "SpeakOnHighlight=1" << "S t +10000 t t t" << QStringList{"step", "step", "step"};
+        QTest::newRow("a word that never ends: waited for again once a word ends")
+            << 2 << "SpeakOnHighlight=1" << "S t +10000 t Q t S t" << QStringList{"step", "step"};
         QTest::newRow("WaitForSpeech 0: the step does not wait")
             << 2 << "SpeakOnHighlight=1 WaitForSpeech=0" << "S t" << QStringList{"step"};
         QTest::newRow("SpeakOnHighlight 0: nothing is waited for")
