@@ -74,8 +74,16 @@ void QtSoundPlayer::play(const QString &path)
     QAudioSink *sink = sinkFor(*sound);
     if (!sink)
         return;
-    buffer_.setData(sound->samples);
+    startSink(sink, sound->samples, sound->durationMs());
+}
+
+void QtSoundPlayer::startSink(QAudioSink *sink, const QByteArray &samples, qint64 durationMs)
+{
+    buffer_.close();
+    buffer_.setData(samples);
     buffer_.open(QIODevice::ReadOnly);
+    durationMs_ = durationMs;
+    started_.start();
     sink->start(&buffer_);
 }
 
@@ -85,15 +93,17 @@ void QtSoundPlayer::prepare(const QString &path)
     if (!sound || isPlaying())
         return;
     // The audio system's first stream is the slow one: open it now with a moment of silence.
-    if (QAudioSink *sink = sinkFor(*sound)) {
-        buffer_.close();
-        buffer_.setData(QByteArray(sound->sampleRate / 100 * sound->channels * 2, '\0'));
-        buffer_.open(QIODevice::ReadOnly);
-        sink->start(&buffer_);
-    }
+    if (QAudioSink *sink = sinkFor(*sound))
+        startSink(sink, QByteArray(sound->sampleRate / 100 * sound->channels * 2, '\0'), 10);
 }
 
-bool QtSoundPlayer::isPlaying() const { return sink_ && sink_->state() == QAudio::ActiveState; }
+bool QtSoundPlayer::isPlaying() const
+{
+    // The device's own latency is allowed for on top of the sound's length.
+    constexpr qint64 LatencyMs = 500;
+    return sink_ && sink_->state() == QAudio::ActiveState && started_.isValid()
+        && started_.elapsed() < durationMs_ + LatencyMs;
+}
 
 void QtSoundPlayer::stopCurrent()
 {

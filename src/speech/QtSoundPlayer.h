@@ -8,6 +8,7 @@
 #include <QAudioFormat>
 #include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <memory>
 
@@ -37,6 +38,7 @@ private:
     void stopCurrent();
     QAudioSink *sinkFor(const PcmSound &sound);
     void alert();
+    void startSink(QAudioSink *sink, const QByteArray &samples, qint64 durationMs);
 
     // Files are decoded once and kept while they stay unchanged on disk.
     QHash<QString, Entry> cache_;
@@ -45,4 +47,8 @@ private:
     QAudioFormat sinkFormat_;
     QAudioDevice sinkDevice_;
     QBuffer buffer_;
+    // When the sound sent last started and how long it lasts: a sink that never reports the
+    // end (seen with PulseAudio) is not taken as playing for ever.
+    QElapsedTimer started_;
+    qint64 durationMs_ = 0;
 };

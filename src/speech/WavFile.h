@@ -11,6 +11,7 @@ struct PcmSound {
     QByteArray samples; // little-endian int16, channels interleaved
 
     qint64 frameCount() const { return channels > 0 ? samples.size() / (2 * channels) : 0; }
+    qint64 durationMs() const { return sampleRate > 0 ? frameCount() * 1000 / sampleRate : 0; }
 };
 
 // Larger files are refused: a recorded word is a few seconds, and memory must stay bounded.

@@ -133,6 +133,32 @@ private slots:
         QTest::newRow("beep") << "bip.wav";
         QTest::newRow("colouring") << "colora.wav";
     }
+    // How long a sound lasts: the player stops counting a sound as playing after it.
+    void durationFollowsRateAndChannels_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("a second, mono") << 22050 << 1 << 44100 << qint64(1000);
+        QTest::newRow("a second, stereo") << 44100 << 2 << 176400 << qint64(1000);
+        QTest::newRow("a quarter second, 8 kHz") << 8000 << 1 << 4000 << qint64(250);
+        QTest::newRow("no samples") << 22050 << 1 << 0 << qint64(0);
+        QTest::newRow("no rate") << 0 << 1 << 4000 << qint64(0);
+    }
+    void durationFollowsRateAndChannels()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        QFETCH(int, bytes);
+        QFETCH(qint64, ms);
+        PcmSound sound;
+        sound.sampleRate = rate;
+        sound.channels = channels;
+        sound.samples = QByteArray(bytes, '\0');
+        QCOMPARE(sound.durationMs(), ms);
+    }
+
     void effectSoundsAreShortAndSoft()
     {
         QFETCH(QString, name);
