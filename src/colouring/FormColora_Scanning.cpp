@@ -6,6 +6,8 @@
 #include "speech/Sounds.h"
 #include "widgets/HighlightRing.h"
 #include "widgets/SvgImage.h"
+#include "ScanRing.h"
+#include "SettingsScanView.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Settings.h"
@@ -194,16 +196,37 @@ void FormColora::showMenuCountdown(int button, int secondsLeft)
     }
 }
 
-// A resting scan keeps its frame, faded, so the child sees where it will start again.
+// A resting scan keeps its highlight, faded, so the child sees where it will start again:
+// the palette frame, the lit menu button or the settings item. (A region's contour is part of
+// the drawing and stays as it is.)
 void FormColora::showResting(bool on)
 {
-    if (!on) {
-        Shape1->setGraphicsEffect(nullptr);
-        return;
+    const auto fade = [on](QWidget *w) {
+        if (!w || (on && !w->isVisible()))
+            return;
+        if (!on) {
+            w->setGraphicsEffect(nullptr);
+            return;
+        }
+        auto *faded = new QGraphicsOpacityEffect(w);
+        faded->setOpacity(0.35);
+        w->setGraphicsEffect(faded);
+    };
+    const ColouringScan &s = scan();
+    if (s.ScanPhase == ColouringScan::MenuPhase) {
+        const int lit = s.MenuIndex;
+        QFrame *b = lit == int(Picture6.size()) ? PictureImpostazioni : lit >= 0 && lit < int(Picture6.size()) ? Picture6.at(size_t(lit)) : nullptr;
+        if (b) {
+            // The button's own highlight is its colour: a third of it on the menu's black.
+            const QColor c = colourFromNumber(Settings.ScanColor);
+            setBackColour(b, on ? c.red() / 3 + (c.green() / 3) * 256.0 + (c.blue() / 3) * 65536.0 : Settings.ScanColor);
+        }
+        fade(MenuRing);
+    } else if (s.ScanPhase == ColouringScan::SettingsPhase) {
+        fade(m_settingsView ? m_settingsView->ring() : nullptr);
+    } else {
+        fade(Shape1);
     }
-    auto *faded = new QGraphicsOpacityEffect(Shape1);
-    faded->setOpacity(0.35);
-    Shape1->setGraphicsEffect(faded);
 }
 
 void FormColora::focusReceiver(Receiver r)

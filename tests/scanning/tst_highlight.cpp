@@ -7,6 +7,8 @@
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
+#include "drawing/WidgetColour.h"
+#include "scanning/ScanEngine.h"
 #include "scanning/HighlightLook.h"
 #include "widgets/HighlightRing.h"
 
@@ -202,6 +204,43 @@ private slots:
         // Leaving the region takes the ring away with the contour.
         form->scan().manualSpace();
         QVERIFY(!view->drawing().isVisible(contourPath(1)));
+    }
+
+    // A scan resting in the menu fades the lit button (its colour, and the ring over it) until
+    // the press that wakes it.
+    void restingInTheMenuFadesTheLitButton_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("defaults") << 0;
+        QTest::newRow("ringed and grown") << 2;
+    }
+    void restingInTheMenuFadesTheLitButton()
+    {
+        QFETCH(int, style);
+        Settings.InputMode = 2;
+        ScanOptions.LoopsBeforePause = 1;
+        ScanOptions.HighlightStyle = style;
+        QVERIFY(fx.open());
+        form = formColora();
+        ScanEngine &engine = form->scan().engine();
+        form->scan().ScanIndex = int16_t(Settings.ColorCount);
+        form->scan().automaticChoice(); // the menu opens on its first button
+        QCOMPARE(form->scan().ScanPhase, int16_t(ColouringScan::MenuPhase));
+        for (int i = 0; i <= form->scan().menuItemCount() && !engine.resting(); ++i)
+            engine.Timer1_Timer();
+        QVERIFY(engine.resting());
+        QCOMPARE(form->scan().MenuIndex, int16_t(0));
+        const QFrame *button = form->Picture6[0];
+        QVERIFY(backColour(button) != Settings.ScanColor);
+        QCOMPARE(bool(form->MenuRing->graphicsEffect()), style > 0);
+        QVERIFY(!form->Shape1->graphicsEffect());
+
+        engine.keyPressed(KeySpace, false);
+        engine.keyReleased(KeySpace, false);
+        QVERIFY(!engine.resting());
+        QCOMPARE(form->scan().MenuIndex, int16_t(0)); // the press only woke it
+        QCOMPARE(backColour(button), Settings.ScanColor);
+        QVERIFY(!form->MenuRing->graphicsEffect());
     }
 
     void restingFadesAndResetBringsTheDefaultsBack()
