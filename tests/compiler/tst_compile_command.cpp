@@ -1,29 +1,18 @@
 // tingolo-swf compile: writes the drawing, or for a drawing that breaks the convention says
 // which element is at fault, fails and writes nothing.
+#include "ToolRun.h"
 #include "compiler/SvgReader.h"
 
 #include "drawing/Drawing.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
-
-Run compile(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TINGOLO_SWF_TOOL), QStringList{QStringLiteral("compile")} + args);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
+ToolRun compile(const QStringList &args) { return runTingoloSwf(QStringList{QStringLiteral("compile")} + args); }
 
 QString fixture(const QString &name) { return QStringLiteral(TESTS_DIR "/fixtures/") + name; }
 
@@ -51,7 +40,7 @@ private slots:
         QFETCH(QString, regions);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("disegno.swf"));
-        const Run r = compile(QStringList{fixture(svg), QStringLiteral("-o"), out} + options);
+        const ToolRun r = compile(QStringList{fixture(svg), QStringLiteral("-o"), out} + options);
         QCOMPARE(r.exitCode, 0);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -81,9 +70,9 @@ private slots:
 
         QTemporaryDir dir;
         const QString fresh = dir.filePath(QStringLiteral("nuovo.swf")), older = dir.filePath(QStringLiteral("vecchio.swf"));
-        Run r = compile({svg, QStringLiteral("-o"), fresh});
+        ToolRun r = compile({svg, QStringLiteral("-o"), fresh});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(r.err().contains(message), qPrintable(r.err()));
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 

@@ -1,15 +1,16 @@
 // tingolo-swf import: one line on success, one Italian line and exit 1 on failure, and never a
 // file written (nor an older one replaced) when there is nothing to colour.
 #include "ImportFixtures.h"
+#include "ToolRun.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
+// What the command said, its output as text.
 struct Run {
     int exitCode = -1;
     QString out, err;
@@ -17,14 +18,8 @@ struct Run {
 
 Run tool(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TINGOLO_SWF_TOOL), QStringList{QStringLiteral("import")} + args);
-    p.waitForFinished(60000);
-    QStringList err;
-    for (const QString &l : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (!l.startsWith(QLatin1String("QStandardPaths"))) // Qt's own note on a bare environment
-            err << l;
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()), err.join(QLatin1Char('\n'))};
+    const ToolRun r = runTingoloSwf(QStringList{QStringLiteral("import")} + args);
+    return {r.exitCode, QString::fromUtf8(r.out), r.err()};
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The tingolo-swf command-line tool: info as JSON, render like the view, clear failures.
+#include "ToolRun.h"
 #include "drawing/DrawingView.h"
 
 #include <QImage>
@@ -6,35 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-Run tool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TINGOLO_SWF_TOOL), args);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
+ToolRun tool(const QStringList &args) { return runTingoloSwf(args); }
 
 QString fixture(const char *name) { return QStringLiteral(FIXTURES_DIR "/fixtures/swf/") + QLatin1String(name); }
-
-QStringList errorLines(const QByteArray &err)
-{
-    QStringList lines;
-    for (const QString &l : QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (!l.startsWith(QLatin1String("QStandardPaths"))) // Qt's own note on a bare environment
-            lines << l;
-    return lines;
-}
 
 } // namespace
 
@@ -60,7 +40,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, regions);
         QFETCH(QStringList, missing);
-        const Run r = tool({QStringLiteral("info"), file});
+        const ToolRun r = tool({QStringLiteral("info"), file});
         QCOMPARE(r.exitCode, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         QCOMPARE(o.value(QStringLiteral("container")).toString(), container);
@@ -105,12 +85,12 @@ private slots:
         }
         for (QString &a : args)
             a.replace(QLatin1Char('@'), input);
-        const Run r = tool(args);
+        const ToolRun r = tool(args);
         QVERIFY(r.exitCode > 0);
         QVERIFY(r.out.isEmpty());
-        QVERIFY(!errorLines(r.err).isEmpty());
+        QVERIFY(!r.errLines.isEmpty());
         if (args.first() == QLatin1String("info"))
-            QCOMPARE(errorLines(r.err).size(), 1);
+            QCOMPARE(r.errLines.size(), 1);
     }
 
     // render draws exactly what the view shows after the same paints and hides.
@@ -118,7 +98,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("out.png"));
-        const Run r = tool({QStringLiteral("render"), fixture("regions3.swf"), png, QStringLiteral("--size"), QStringLiteral("500x300"),
+        const ToolRun r = tool({QStringLiteral("render"), fixture("regions3.swf"), png, QStringLiteral("--size"), QStringLiteral("500x300"),
                             QStringLiteral("--background"), QStringLiteral("202020"), QStringLiteral("--paint"),
                             QStringLiteral("2.i=FF8000"), QStringLiteral("--hide"), QStringLiteral("1"), QStringLiteral("--paint"),
                             QStringLiteral("profilo=0000ff")});
