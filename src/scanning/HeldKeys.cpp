@@ -26,6 +26,9 @@ HeldKeys::HeldKeys(QObject *parent)
 {
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &HeldKeys::flush);
+    // Asked now, before a key is held: a repeat the server sent before it agreed would come
+    // as a release and a press like any other.
+    settleMs();
     // A release made while another program had the keyboard never reaches us: a key seen
     // down before must not make the next real press look like its repeat.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
