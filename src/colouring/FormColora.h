@@ -187,6 +187,7 @@ private:
     void openMenu() override;
     void closeMenu() override;
     void lightMenuButton(int button, bool lit) override;
+    QFrame *menuButton(int button) const; // the four commands, then the settings; null past them
     bool print() override;
     void backToDrawings() override;
     void exitProgram() override;

@@ -125,10 +125,19 @@ void FormColora::colourRegion(int region, const QString &colour)
 void FormColora::openMenu() { ApriMenu(); }
 void FormColora::closeMenu() { ChiudiMenu(); }
 
+QFrame *FormColora::menuButton(int button) const
+{
+    if (button == int(Picture6.size()))
+        return PictureImpostazioni; // the fifth item, settings by scanning
+    return button >= 0 && button < int(Picture6.size()) ? Picture6.at(size_t(button)) : nullptr;
+}
+
 void FormColora::lightMenuButton(int button, bool lit)
 {
-    const bool gear = button == int(Picture6.size()); // the fifth item, settings by scanning
-    QFrame *b = gear ? PictureImpostazioni : Picture6.at(size_t(button));
+    const bool gear = button == int(Picture6.size());
+    QFrame *b = menuButton(button);
+    if (!b)
+        return;
     setBackColour(b, lit ? Settings.ScanColor : 0);
     if (!lit || highlightAsItWas()) {
         MenuRing->hideFrom(b);
@@ -214,9 +223,7 @@ void FormColora::showResting(bool on)
     };
     const ColouringScan &s = scan();
     if (s.ScanPhase == ColouringScan::MenuPhase) {
-        const int lit = s.MenuIndex;
-        QFrame *b = lit == int(Picture6.size()) ? PictureImpostazioni : lit >= 0 && lit < int(Picture6.size()) ? Picture6.at(size_t(lit)) : nullptr;
-        if (b) {
+        if (QFrame *b = menuButton(s.MenuIndex)) {
             // The button's own highlight is its colour: a third of it on the menu's black.
             const QColor c = colourFromNumber(Settings.ScanColor);
             setBackColour(b, on ? c.red() / 3 + (c.green() / 3) * 256.0 + (c.blue() / 3) * 65536.0 : Settings.ScanColor);
