@@ -1,5 +1,7 @@
 #include "ScanList.h"
 
+#include "drawing/WidgetColour.h"
+
 #include <QLabel>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ void ScanList::showItems(const QList<Item> &items)
         QPalette p = cell->palette();
         const QColor back = items[i].colour.isValid() ? items[i].colour : QColor(Qt::white);
         p.setColor(QPalette::Window, back);
-        p.setColor(QPalette::WindowText, back.lightnessF() < 0.45 ? Qt::white : Qt::black);
+        p.setColor(QPalette::WindowText, textColourOn(back));
         cell->setPalette(p);
         const int col = i / rows, row = i % rows;
         cell->setGeometry(gap + col * (cellWidth + gap), gap + row * (cellHeight + gap), cellWidth, cellHeight);

@@ -1,6 +1,7 @@
 #include "PanelControls.h"
 
 #include "drawing/DrawingProtocol.h"
+#include "drawing/WidgetColour.h"
 #include "platform/clsResize.h"
 #include "widgets/PressThenRelease.h"
 
@@ -66,7 +67,7 @@ void coloraBottone(QAbstractButton *button, double colourNumber)
     p.setColor(QPalette::Button, colour);
     button->setPalette(p);
     // Styles draw their own button faces; a style sheet makes every one show the colour.
-    const QColor text = colour.lightnessF() < 0.45 ? Qt::white : Qt::black;
+    const QColor text = textColourOn(colour);
     button->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(colour.name(), text.name()));
 }
 

@@ -1,5 +1,6 @@
 // Colour texts, region paths, click reports and region counts as the drawings expect them.
 #include "drawing/DrawingProtocol.h"
+#include "drawing/WidgetColour.h"
 
 #include <QTest>
 
@@ -25,6 +26,26 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(ColoreInEsadecimale(number), text);
         QCOMPARE(colourFromNumber(number).name(QColor::HexRgb).mid(1).toUpper(), text);
+    }
+
+    // The caption on a coloured box: the one of black and white with the higher contrast.
+    void textReadsOnItsBox_data()
+    {
+        QTest::addColumn<QColor>("back");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("blue") << QColor(0, 0, 255) << QColor(Qt::white);
+        QTest::newRow("yellow") << QColor(255, 255, 0) << QColor(Qt::black);
+        QTest::newRow("bright green") << QColor(0, 192, 0) << QColor(Qt::black);
+        QTest::newRow("brown") << QColor(192, 64, 0) << QColor(Qt::white);
+        QTest::newRow("dark grey") << QColor(128, 128, 128) << QColor(Qt::black);
+    }
+    void textReadsOnItsBox()
+    {
+        QFETCH(QColor, back);
+        QFETCH(QColor, text);
+        QCOMPARE(textColourOn(back), text);
     }
 
     void regionPaths()
