@@ -9,9 +9,8 @@
 // press of the same key within that moment makes the pair a repeat.
 
 #include <QObject>
-#include <QTimer>
-
 #include <QSet>
+#include <QTimer>
 
 class HeldKeys : public QObject {
     Q_OBJECT
