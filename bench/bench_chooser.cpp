@@ -2,7 +2,7 @@
 // skipped) and start-up to the first page with a full catalogue of 201 drawings, at 1920×1080.
 #include "FixtureDrawings.h"
 #include "chooser/FormScegli.h"
-#include "OffscreenDisplays.h"
+#include "ScreenBenchMain.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/Main.h"
@@ -87,11 +87,5 @@ BENCHMARK(BM_StartUpToFirstPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    const auto screens = useOffscreenDisplays({QSize(1920, 1080)});
-    QApplication app(argc, argv);
-    setAttendiForTests([](double) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runScreenBenchmarks(argc, argv);
 }

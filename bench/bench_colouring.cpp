@@ -4,7 +4,7 @@
 #include "Fakes.h"
 #include "app/Seam.h"
 #include "colouring/FormColora.h"
-#include "OffscreenDisplays.h"
+#include "ScreenBenchMain.h"
 #include "app/Attendi.h"
 #include "app/Catalogue.h"
 #include "app/ProgramFolder.h"
@@ -117,11 +117,5 @@ BENCHMARK(BM_ClickRegionToScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    const auto screens = useOffscreenDisplays({QSize(1920, 1080)});
-    QApplication app(argc, argv);
-    setAttendiForTests([](double seconds) { skippedWaits += seconds; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runScreenBenchmarks(argc, argv, [](double seconds) { skippedWaits += seconds; });
 }

@@ -170,29 +170,22 @@ QByteArray textFields(bool embedded)
     return bytes(b.finish());
 }
 
-void BM_FullRepaint50TextFields1080p(benchmark::State &state)
+void repaintTextFields(benchmark::State &state, bool embeddedFont)
 {
     Drawing d;
-    d.loadData(textFields(false));
+    d.loadData(textFields(embeddedFont));
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&image);
         d.render(p, QRectF(0, 0, 1920, 1080), Qt::white);
     }
 }
+
+void BM_FullRepaint50TextFields1080p(benchmark::State &state) { repaintTextFields(state, false); }
 BENCHMARK(BM_FullRepaint50TextFields1080p)->Unit(benchmark::kMillisecond);
 
 // Goal: under 16 ms.
-void BM_FullRepaint50EmbeddedFontFields1080p(benchmark::State &state)
-{
-    Drawing d;
-    d.loadData(textFields(true));
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter p(&image);
-        d.render(p, QRectF(0, 0, 1920, 1080), Qt::white);
-    }
-}
+void BM_FullRepaint50EmbeddedFontFields1080p(benchmark::State &state) { repaintTextFields(state, true); }
 BENCHMARK(BM_FullRepaint50EmbeddedFontFields1080p)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State &state)

@@ -113,22 +113,18 @@ class TestSwitchesPanel : public QObject {
     }
     // A switch pressed or released as the user does: a key anywhere, a mouse button on the
     // test area.
-    void press(int code, QWidget *mouseTarget)
+    void send(int code, QWidget *mouseTarget, bool down)
     {
-        if (code == SwitchMouseLeft || code == SwitchMouseRight)
-            QTest::mousePress(mouseTarget, code == SwitchMouseLeft ? Qt::LeftButton : Qt::RightButton, {},
-                              mouseTarget->rect().center());
-        else
-            QTest::keyPress(keyTarget(), Qt::Key(code));
+        if (code == SwitchMouseLeft || code == SwitchMouseRight) {
+            const Qt::MouseButton button = code == SwitchMouseLeft ? Qt::LeftButton : Qt::RightButton;
+            const QPoint middle = mouseTarget->rect().center();
+            down ? QTest::mousePress(mouseTarget, button, {}, middle) : QTest::mouseRelease(mouseTarget, button, {}, middle);
+        } else {
+            down ? QTest::keyPress(keyTarget(), Qt::Key(code)) : QTest::keyRelease(keyTarget(), Qt::Key(code));
+        }
     }
-    void release(int code, QWidget *mouseTarget)
-    {
-        if (code == SwitchMouseLeft || code == SwitchMouseRight)
-            QTest::mouseRelease(mouseTarget, code == SwitchMouseLeft ? Qt::LeftButton : Qt::RightButton, {},
-                                mouseTarget->rect().center());
-        else
-            QTest::keyRelease(keyTarget(), Qt::Key(code));
-    }
+    void press(int code, QWidget *mouseTarget) { send(code, mouseTarget, true); }
+    void release(int code, QWidget *mouseTarget) { send(code, mouseTarget, false); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
