@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-speech-dev
   qt6-declarative-dev libxkbcommon-dev libx11-dev libgl-dev zlib1g-dev liblzma-dev
   libbenchmark-dev libpotrace-dev libpoppler-qt6-dev potrace
