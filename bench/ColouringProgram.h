@@ -3,11 +3,11 @@
 // holding one fixture drawing, chosen as from the chooser, with speech and sounds faked.
 
 #include "Fakes.h"
-#include "app/Catalogue.h"
-#include "app/ProgramFolder.h"
+#include "state/Catalogue.h"
+#include "state/ProgramFolder.h"
 #include "app/Screens.h"
-#include "app/Seam.h"
-#include "app/Settings.h"
+#include "state/Seam.h"
+#include "state/Settings.h"
 
 #include <QDir>
 #include <QFile>

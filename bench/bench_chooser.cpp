@@ -4,11 +4,11 @@
 #include "chooser/FormScegli.h"
 #include "ScreenBenchMain.h"
 #include "app/Attendi.h"
-#include "app/Catalogue.h"
+#include "state/Catalogue.h"
 #include "app/Main.h"
-#include "app/ProgramFolder.h"
+#include "state/ProgramFolder.h"
 #include "app/Screens.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "app/SingleInstance.h"
 
 #include <QApplication>

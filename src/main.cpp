@@ -1,9 +1,9 @@
 // The program: start-up, then the window system drives everything.
 #include "assets/Pictures.h"
-#include "app/Catalogue.h"
-#include "app/DisplayCheck.h"
+#include "state/Catalogue.h"
+#include "state/DisplayCheck.h"
 #include "app/Main.h"
-#include "app/ProgramFolder.h"
+#include "state/ProgramFolder.h"
 #include "app/Screens.h"
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"

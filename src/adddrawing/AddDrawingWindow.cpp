@@ -1,6 +1,6 @@
 #include "AddDrawingWindow.h"
 
-#include "app/Catalogue.h"
+#include "state/Catalogue.h"
 #include "import/ImportedDrawing.h"
 #include "import/RegionPreview.h"
 #include "platform/Dialogs.h"

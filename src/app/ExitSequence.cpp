@@ -1,8 +1,8 @@
 #include "ExitSequence.h"
 
-#include "ExitReleases.h"
-#include "ScanOptions.h"
-#include "Settings.h"
+#include "state/ExitReleases.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 #include "platform/Dialogs.h"
 
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ExitReleases.h" // screens register what must be released before the end
+#include "state/ExitReleases.h" // screens register what must be released before the end
 
 #include <functional>
 

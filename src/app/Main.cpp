@@ -1,8 +1,8 @@
 #include "Main.h"
 
-#include "Catalogue.h"
-#include "ScanOptions.h"
-#include "Settings.h"
+#include "state/Catalogue.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 #include "SingleInstance.h"
 #include "platform/Dialogs.h"
 

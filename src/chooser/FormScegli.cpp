@@ -7,7 +7,7 @@
 #include "widgets/PictureBox.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
 

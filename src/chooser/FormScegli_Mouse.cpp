@@ -4,7 +4,7 @@
 
 #include "widgets/ArrowImage.h"
 #include "widgets/PictureBox.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingView.h"
 
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 
 #include "widgets/PictureBox.h"
 #include "app/Attendi.h"
-#include "app/Catalogue.h"
+#include "state/Catalogue.h"
 #include "app/Screens.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"

@@ -7,7 +7,7 @@
 #include "widgets/KeyReceiver.h"
 #include "widgets/PictureBox.h"
 #include "app/Screens.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"

@@ -7,7 +7,7 @@
 #include "Twips.h"
 #include "app/Attendi.h"
 #include "app/ExitSequence.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "platform/clsResize.h"
 #include "widgets/PressThenRelease.h"
 #include "drawing/DrawingView.h"

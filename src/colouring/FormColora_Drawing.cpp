@@ -2,9 +2,9 @@
 #include "FormColora.h"
 
 #include "Twips.h"
-#include "app/Catalogue.h"
+#include "state/Catalogue.h"
 #include "app/Screens.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
 

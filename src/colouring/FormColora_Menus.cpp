@@ -7,7 +7,7 @@
 #include "Twips.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "platform/clsResize.h"
 #include "scanning/SettingsScan.h"
 

@@ -3,7 +3,7 @@
 
 #include "speech/Sounds.h"
 #include "Twips.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "PaletteGeometry.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
 #include "drawing/WidgetColour.h"

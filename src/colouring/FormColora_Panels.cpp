@@ -3,7 +3,7 @@
 #include "FormColora.h"
 
 #include "Twips.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingView.h"
 #include "panels/FrameColori.h"
 #include "panels/FrameInfo.h"

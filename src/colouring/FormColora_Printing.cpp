@@ -1,8 +1,8 @@
 // Printing the drawing as coloured so far: the clean copy on white, fitted to the page.
 #include "FormColora.h"
 
-#include "app/Catalogue.h"
-#include "app/Settings.h"
+#include "state/Catalogue.h"
+#include "state/Settings.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"

@@ -10,7 +10,7 @@
 #include "SettingsScanView.h"
 #include "Twips.h"
 #include "app/ExitSequence.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"
 #include "drawing/WidgetColour.h"

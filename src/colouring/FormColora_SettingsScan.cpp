@@ -4,8 +4,8 @@
 
 #include "SettingsScanView.h"
 #include "Twips.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 #include "platform/clsResize.h"
 #include "drawing/WidgetColour.h"
 #include "widgets/SvgImage.h"

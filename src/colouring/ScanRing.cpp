@@ -1,6 +1,6 @@
 #include "ScanRing.h"
 
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "scanning/HighlightLook.h"
 

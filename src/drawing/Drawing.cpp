@@ -2,7 +2,7 @@
 
 #include "HitTest.h"
 #include "Renderer.h"
-#include "app/FileAccess.h"
+#include "state/FileAccess.h"
 
 #include <QPainter>
 

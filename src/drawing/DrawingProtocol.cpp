@@ -1,6 +1,6 @@
 #include "DrawingProtocol.h"
 
-#include "app/ColourNumber.h"
+#include "state/ColourNumber.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "PanelControls.h"
 #include "SchermoColora.h"
 #include "widgets/SvgImage.h"
-#include "app/ProgramFolder.h"
-#include "app/Settings.h"
+#include "state/ProgramFolder.h"
+#include "state/Settings.h"
 #include "drawing/WidgetColour.h"
 #include "platform/Dialogs.h"
 

@@ -2,7 +2,7 @@
 
 #include "PanelControls.h"
 #include "SchermoColora.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/WidgetColour.h"
 #include "platform/Dialogs.h"
 

@@ -5,9 +5,9 @@
 #include "SchermoColora.h"
 #include "SwitchTest.h"
 #include "SwitchWatcher.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
-#include "app/SwitchNames.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
+#include "state/SwitchNames.h"
 #include "drawing/WidgetColour.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "speech/Speech.h"
 #include "speech/SpeechEngine.h"
 #include "widgets/SvgImage.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/WidgetColour.h"
 #include "platform/Dialogs.h"
 

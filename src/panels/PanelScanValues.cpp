@@ -6,9 +6,9 @@
 #include "PanelControls.h"
 #include "PanelWalker.h"
 #include "Pannelli.h"
-#include "app/DefaultPalette.h"
-#include "app/Settings.h"
-#include "app/SwitchNames.h"
+#include "state/DefaultPalette.h"
+#include "state/Settings.h"
+#include "state/SwitchNames.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/WidgetColour.h"
 

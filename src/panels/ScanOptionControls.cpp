@@ -1,7 +1,7 @@
 #include "ScanOptionControls.h"
 
 #include "PanelControls.h"
-#include "app/ScanOptions.h"
+#include "state/ScanOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

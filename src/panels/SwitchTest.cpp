@@ -1,8 +1,8 @@
 #include "SwitchTest.h"
 
 #include "PanelControls.h"
-#include "app/ScanOptions.h"
-#include "app/SwitchNames.h"
+#include "state/ScanOptions.h"
+#include "state/SwitchNames.h"
 
 #include <QLabel>
 #include <QLocale>

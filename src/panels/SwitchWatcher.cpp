@@ -1,7 +1,7 @@
 #include "SwitchWatcher.h"
 
-#include "app/ScanOptions.h"
-#include "app/SwitchNames.h"
+#include "state/ScanOptions.h"
+#include "state/SwitchNames.h"
 
 #include <QApplication>
 #include <QKeyEvent>

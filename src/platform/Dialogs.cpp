@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "app/Seam.h"
+#include "state/Seam.h"
 #include "drawing/DrawingProtocol.h"
 
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #include "Printer.h"
 
-#include "app/Seam.h"
+#include "state/Seam.h"
 
 #include <QDir>
 #include <QFileInfo>

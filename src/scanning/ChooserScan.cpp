@@ -1,6 +1,6 @@
 #include "ChooserScan.h"
 
-#include "app/Settings.h"
+#include "state/Settings.h"
 
 ChooserScan::ChooserScan(ChooserCells &cells, int16_t &scanIndex)
     : m_cells(cells)

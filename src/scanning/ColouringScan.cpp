@@ -1,8 +1,8 @@
 #include "ColouringScan.h"
 
 #include "SettingsScan.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 
 #include <algorithm>
 

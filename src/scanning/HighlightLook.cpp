@@ -1,6 +1,6 @@
 #include "HighlightLook.h"
 
-#include "app/ScanOptions.h"
+#include "state/ScanOptions.h"
 
 #include <algorithm>
 #include <cmath>

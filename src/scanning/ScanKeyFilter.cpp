@@ -2,8 +2,8 @@
 
 #include "ScanEngine.h"
 
-#include "app/ScanOptions.h"
-#include "app/SwitchNames.h"
+#include "state/ScanOptions.h"
+#include "state/SwitchNames.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

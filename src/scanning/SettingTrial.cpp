@@ -1,7 +1,7 @@
 #include "SettingTrial.h"
 
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #include "SettingsScan.h"
 
-#include "app/ScanOptions.h"
+#include "state/ScanOptions.h"
 
 SettingsScan::SettingsScan(SettingsScreen &screen)
     : m_screen(screen)

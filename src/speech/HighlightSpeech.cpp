@@ -4,8 +4,8 @@
 #include "Sounds.h"
 #include "Speech.h"
 #include "SpeechEngine.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 
 void sayHighlightedColour(int index)
 {

@@ -1,7 +1,7 @@
 #include "QtSpeechEngine.h"
 
 #include "SpeechServer.h"
-#include "app/ExitReleases.h"
+#include "state/ExitReleases.h"
 
 #include <QCoreApplication>
 #include <QTextToSpeech>

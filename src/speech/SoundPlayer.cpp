@@ -1,6 +1,6 @@
 #include "SoundPlayer.h"
 
 #include "QtSoundPlayer.h"
-#include "app/Seam.h"
+#include "state/Seam.h"
 
 SoundPlayer &soundPlayer() { return Seam<SoundPlayer>::get<QtSoundPlayer>(); }

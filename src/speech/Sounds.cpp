@@ -1,7 +1,7 @@
 #include "Sounds.h"
 
-#include "app/ProgramFolder.h"
-#include "app/Settings.h"
+#include "state/ProgramFolder.h"
+#include "state/Settings.h"
 #include "SoundPlayer.h"
 #include "Speech.h"
 

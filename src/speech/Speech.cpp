@@ -1,6 +1,6 @@
 #include "Speech.h"
 
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "SpeechEngine.h"
 
 #include <algorithm>

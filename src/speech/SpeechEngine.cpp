@@ -1,6 +1,6 @@
 #include "SpeechEngine.h"
 
 #include "QtSpeechEngine.h"
-#include "app/Seam.h"
+#include "state/Seam.h"
 
 SpeechEngine &speechEngine() { return Seam<SpeechEngine>::get<QtSpeechEngine>(); }

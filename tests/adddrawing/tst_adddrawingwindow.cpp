@@ -4,8 +4,8 @@
 
 #include "adddrawing/AddDrawingWindow.h"
 #include "adddrawing/DrawingsMenu.h"
-#include "app/Catalogue.h"
-#include "app/ProgramFolder.h"
+#include "state/Catalogue.h"
+#include "state/ProgramFolder.h"
 #include "drawing/Drawing.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // Start-up, the single running copy, Attendi and the exit sequence.
 #include "app/Attendi.h"
-#include "app/Catalogue.h"
-#include "app/DisplayCheck.h"
+#include "state/Catalogue.h"
+#include "state/DisplayCheck.h"
 #include "app/ExitSequence.h"
 #include "app/Main.h"
-#include "app/ProgramFolder.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ProgramFolder.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 #include "app/SingleInstance.h"
 #include "support/FakeDialogs.h"
 
@@ -144,7 +144,7 @@ private slots:
         EsciDalProgramma();
         QVERIFY(released);
         QCOMPARE(endCode, 0);
-        QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-tingolo.ini")));
+        QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(FIXTURES_DIR "/state/fixtures/default-tingolo.ini")));
         QCOMPARE(readAll(scanOptionsFilePath()), scanOptionsFileBytes(ScanOptionsRecord{}));
         QVERIFY(m_dialogs.messages.isEmpty());
     }
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(QDir().mkpath(scanOptionsFilePath())); // a folder where the file must go
         setProcessEndForTests([](int) {});
         EsciDalProgramma();
-        QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(TESTS_DIR "/fixtures/default-tingolo.ini")));
+        QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(FIXTURES_DIR "/state/fixtures/default-tingolo.ini")));
         QCOMPARE(m_dialogs.messages.size(), 1);
         QVERIFY(m_dialogs.messages[0].text.startsWith(QStringLiteral("Non è stato possibile salvare")));
         QVERIFY(m_dialogs.messages[0].text.contains(QStringLiteral("scansione.ini")));

@@ -7,10 +7,10 @@
 #include "chooser/FormScegli.h"
 #include "widgets/PictureBox.h"
 #include "app/Attendi.h"
-#include "app/Catalogue.h"
-#include "app/ProgramFolder.h"
+#include "state/Catalogue.h"
+#include "state/ProgramFolder.h"
 #include "app/Screens.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "drawing/DrawingView.h"
 
 #include <QTemporaryDir>

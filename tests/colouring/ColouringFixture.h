@@ -3,12 +3,12 @@
 // folder, default settings, waits that do not sleep, dialogs and a printer that record.
 
 #include "colouring/FormColora.h"
-#include "app/Seam.h"
+#include "state/Seam.h"
 #include "app/Attendi.h"
-#include "app/Catalogue.h"
-#include "app/ProgramFolder.h"
+#include "state/Catalogue.h"
+#include "state/ProgramFolder.h"
 #include "app/Screens.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 #include "Fakes.h"
 #include "support/FakeDialogs.h"
 

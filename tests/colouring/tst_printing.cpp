@@ -1,7 +1,7 @@
 // Printing the drawing: one page with the drawing alone on white, on the default printer or,
 // with none, as a PDF in the user's documents; the screen comes back as it was.
 #include "ColouringFixture.h"
-#include "app/Seam.h"
+#include "state/Seam.h"
 #include "OffscreenDisplays.h"
 #include "drawing/DrawingView.h"
 #include "widgets/SvgImage.h"

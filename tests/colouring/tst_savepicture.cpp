@@ -5,7 +5,7 @@
 #include "FullDisk.h"
 #include "OffscreenDisplays.h"
 #include "PrintedPage.h"
-#include "app/ScanOptions.h"
+#include "state/ScanOptions.h"
 #include "app/ExitSequence.h"
 #include "colouring/CornerMessage.h"
 #include "colouring/PictureFile.h"

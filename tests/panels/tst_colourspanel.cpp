@@ -2,7 +2,7 @@
 // position, the contrast schemes, and closing.
 #include "PanelsFixture.h"
 #include "widgets/SvgImage.h"
-#include "app/ProgramFolder.h"
+#include "state/ProgramFolder.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/WidgetColour.h"
 #include "panels/FrameColori.h"

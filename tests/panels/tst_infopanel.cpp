@@ -1,7 +1,7 @@
 // The information panel: texts, pictures, pointer, the two documents, closing.
 #include "PanelsFixture.h"
 #include "widgets/SvgImage.h"
-#include "app/ProgramFolder.h"
+#include "state/ProgramFolder.h"
 #include "drawing/WidgetColour.h"
 #include "panels/FrameInfo.h"
 

@@ -3,8 +3,8 @@
 // key and by mouse button, held back by AcceptTime), and switches assigned by pressing them
 // and written to scansione.ini by the exit.
 #include "PanelsFixture.h"
-#include "app/ScanOptions.h"
-#include "app/SwitchNames.h"
+#include "state/ScanOptions.h"
+#include "state/SwitchNames.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/WidgetColour.h"
 #include "panels/FrameSensori.h"

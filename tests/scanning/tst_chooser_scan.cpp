@@ -5,8 +5,8 @@
 
 #include "Fakes.h"
 #include "RingPixels.h"
-#include "app/Seam.h"
-#include "app/ScanOptions.h"
+#include "state/Seam.h"
+#include "state/ScanOptions.h"
 #include "scanning/HighlightLook.h"
 #include "scanning/HeldKeys.h"
 #include "widgets/HighlightRing.h"

@@ -1,13 +1,13 @@
 // Switch scanning on the real colouring screen: the palette, the regions and the menu, by
 // ticks and space in automatic mode and by space and enter in manual mode, on real drawings.
 #include "ColouringFixture.h"
-#include "app/Seam.h"
+#include "state/Seam.h"
 #include "ContractFixtures.h"
 #include "OffscreenDisplays.h"
 #include "speech/Speech.h"
 #include "colouring/Twips.h"
 #include "app/ExitSequence.h"
-#include "app/ScanOptions.h"
+#include "state/ScanOptions.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingView.h"
 #include "platform/Printer.h"

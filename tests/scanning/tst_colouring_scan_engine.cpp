@@ -1,8 +1,8 @@
 // The colouring scan without the screen: every step, choice and command of the palette,
 // region and menu phases, tick by tick and key by key, through ColouringScreen alone.
 #include "scanning/ColouringScan.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // positions, the swatch that grows, the fade of a resting scan and Ctrl+Shift+R.
 #include "ColouringFixture.h"
 #include "RingPixels.h"
-#include "app/ScanOptions.h"
+#include "state/ScanOptions.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "drawing/DrawingView.h"

@@ -3,7 +3,7 @@
 #include "scanning/ScanEngine.h"
 #include "scanning/HeldKeys.h"
 #include "scanning/ScanKeyFilter.h"
-#include "app/Settings.h"
+#include "state/Settings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,9 +6,9 @@
 #include "scanning/ScanEngine.h"
 #include "scanning/HeldKeys.h"
 #include "scanning/ScanKeyFilter.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
-#include "app/SwitchNames.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
+#include "state/SwitchNames.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "ColouringFixture.h"
 #include "ContractFixtures.h"
 #include "app/ExitSequence.h"
-#include "app/ScanOptions.h"
+#include "state/ScanOptions.h"
 #include "colouring/ScanList.h"
 #include "colouring/ScanRing.h"
 #include "colouring/SettingsScanView.h"

@@ -2,8 +2,8 @@
 // panels, controls and values, and the trial of a timing change (going back after its time,
 // kept by "Tieni", a second change during a trial).
 #include "scanning/SettingsScan.h"
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,8 +1,8 @@
 // Which files the effects and the recorded words ask the player for, and when.
 #include "Fakes.h"
-#include "app/Seam.h"
-#include "app/ProgramFolder.h"
-#include "app/Settings.h"
+#include "state/Seam.h"
+#include "state/ProgramFolder.h"
+#include "state/Settings.h"
 #include "speech/Sounds.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // Colour words as the voice says them, and what the engine is asked to do.
 #include "Fakes.h"
-#include "app/Seam.h"
-#include "app/Settings.h"
+#include "state/Seam.h"
+#include "state/Settings.h"
 #include "speech/Speech.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 // queues the test fills (an empty queue answers "cancel").
 
 #include "platform/Dialogs.h"
-#include "app/Seam.h"
+#include "state/Seam.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,8 +1,8 @@
 // The drawing catalogue: what the swf folder beside the program and the user's own drawings
 // folder yield.
-#include "app/Catalogue.h"
-#include "app/ProgramFolder.h"
-#include "app/FileAccess.h"
+#include "state/Catalogue.h"
+#include "state/ProgramFolder.h"
+#include "state/FileAccess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The settings' colour number 0x00BBGGRR and the toolkit's 0xAARRGGBB: one table for every
 // number a settings file may hold.
-#include "app/ColourNumber.h"
+#include "state/ColourNumber.h"
 
 #include <QTest>
 

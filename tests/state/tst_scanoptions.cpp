@@ -1,7 +1,7 @@
 // The scanning options file: each key read on its own, whatever else the file holds, and
 // the file written back whole with a comment before each key.
-#include "app/ScanOptions.h"
-#include "app/SwitchNames.h"
+#include "state/ScanOptions.h"
+#include "state/SwitchNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The settings record and its 73-line file: defaults, the exact bytes written, and every
 // kind of bad file falling back to the full defaults.
-#include "app/ScanOptions.h"
-#include "app/Settings.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Files of the user's folders: names that are not UTF-8, and entries that are not plain files
 // (a FIFO, an endless device) that must neither hang the program nor fill its memory.
-#include "app/FileAccess.h"
+#include "state/FileAccess.h"
 
 #include <QDir>
 #include <QElapsedTimer>

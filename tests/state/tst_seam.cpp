@@ -1,6 +1,6 @@
 // The seam behind which the program's services sit: the real service unless a replacement is
 // in place, and every replacement gives back the one before it when it goes.
-#include "app/Seam.h"
+#include "state/Seam.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "Catalogue.h"
 
 #include "ProgramFolder.h"
-#include "app/FileAccess.h"
+#include "state/FileAccess.h"
 
 #include <QStandardPaths>
 
