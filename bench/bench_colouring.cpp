@@ -12,7 +12,7 @@
 #include "state/Settings.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "ContractFixtures.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "drawing/swf/Builder.h"
 #include "drawing/swf/Writer.h"
 

@@ -13,7 +13,7 @@
 #include "state/ScanOptions.h"
 #include "app/Screens.h"
 #include "state/Settings.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "scanning/ScanEngine.h"
 #include "scanning/HeldKeys.h"
 #include "widgets/HighlightRing.h"

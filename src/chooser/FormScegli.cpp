@@ -9,7 +9,7 @@
 #include "app/Screens.h"
 #include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 #include <QEvent>
 #include <QScreen>

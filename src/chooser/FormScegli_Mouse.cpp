@@ -5,7 +5,7 @@
 #include "widgets/ArrowImage.h"
 #include "widgets/PictureBox.h"
 #include "state/Settings.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 #include <QMouseEvent>
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include "state/Catalogue.h"
 #include "app/Screens.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 #include <QEvent>
 #include <QTimer>

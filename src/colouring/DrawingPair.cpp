@@ -1,7 +1,7 @@
 #include "DrawingPair.h"
 
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 DrawingPair::DrawingPair(DrawingView &shown, DrawingView &copy)
     : m_shown(shown)

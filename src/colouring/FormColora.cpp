@@ -10,7 +10,7 @@
 #include "state/Settings.h"
 #include "platform/clsResize.h"
 #include "widgets/PressThenRelease.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "speech/Speech.h"
 #include "drawing/DrawingProtocol.h"
 #include "panels/Pannelli.h"

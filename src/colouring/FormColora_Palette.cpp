@@ -7,8 +7,8 @@
 #include "Twips.h"
 #include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
-#include "drawing/WidgetColour.h"
+#include "view/DrawingView.h"
+#include "view/WidgetColour.h"
 #include "platform/clsResize.h"
 #include "scanning/HighlightLook.h"
 

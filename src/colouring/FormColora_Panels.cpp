@@ -4,7 +4,7 @@
 
 #include "Twips.h"
 #include "state/Settings.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "panels/FrameColori.h"
 #include "panels/FrameInfo.h"
 #include "panels/FrameScansione.h"

@@ -5,7 +5,7 @@
 #include "state/Settings.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 

@@ -7,7 +7,7 @@
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "platform/clsResize.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "widgets/SvgImage.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "ScanList.h"
 
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 
 #include <QLabel>
 

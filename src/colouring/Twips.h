@@ -2,7 +2,7 @@
 // Twips and pixels for widgets the colouring screen places itself (the palette cells).
 
 #include "PaletteGeometry.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 
 #include <QRect>
 

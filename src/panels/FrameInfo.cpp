@@ -5,7 +5,7 @@
 #include "widgets/SvgImage.h"
 #include "state/ProgramFolder.h"
 #include "state/Settings.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "platform/Dialogs.h"
 
 #include <QCursor>

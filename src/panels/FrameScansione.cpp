@@ -3,7 +3,7 @@
 #include "PanelControls.h"
 #include "SchermoColora.h"
 #include "state/Settings.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "platform/Dialogs.h"
 
 #include <QButtonGroup>

@@ -8,7 +8,7 @@
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "state/SwitchNames.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "speech/SpeechEngine.h"
 #include "widgets/SvgImage.h"
 #include "state/Settings.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "platform/Dialogs.h"
 
 #include <QEvent>

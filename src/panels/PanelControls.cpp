@@ -1,7 +1,7 @@
 #include "PanelControls.h"
 
 #include "drawing/DrawingProtocol.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "platform/clsResize.h"
 #include "widgets/PressThenRelease.h"
 

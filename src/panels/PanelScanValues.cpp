@@ -10,7 +10,7 @@
 #include "state/Settings.h"
 #include "state/SwitchNames.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 
 #include <QLocale>
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "state/ProgramFolder.h"
 #include "app/Screens.h"
 #include "state/Settings.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "drawing/Drawing.h"
 #include "OffscreenDisplays.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "drawing/swf/Writer.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "widgets/SvgImage.h"
 #include "app/ExitSequence.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "platform/clsResize.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "ColouringFixture.h"
 #include "state/Seam.h"
 #include "OffscreenDisplays.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "widgets/SvgImage.h"
 #include "platform/Printer.h"
 #include "PrintedPage.h"

@@ -4,7 +4,7 @@
 #include "CupsPdfQueue.h"
 #include "OffscreenDisplays.h"
 #include "PrintedPage.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "platform/Printer.h"
 
 #include <QFrame>

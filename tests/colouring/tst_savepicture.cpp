@@ -9,7 +9,7 @@
 #include "app/ExitSequence.h"
 #include "colouring/CornerMessage.h"
 #include "colouring/PictureFile.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "scanning/HeldKeys.h"
 
 #include <QAction>

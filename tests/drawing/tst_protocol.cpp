@@ -1,6 +1,6 @@
 // Colour texts, region paths, click reports and region counts as the drawings expect them.
 #include "drawing/DrawingProtocol.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "widgets/SvgImage.h"
 #include "state/ProgramFolder.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "panels/FrameColori.h"
 
 #include <QFrame>

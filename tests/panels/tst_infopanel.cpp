@@ -2,7 +2,7 @@
 #include "PanelsFixture.h"
 #include "widgets/SvgImage.h"
 #include "state/ProgramFolder.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "panels/FrameInfo.h"
 
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 // keys, out-of-range values from an edited file, and the settings file untouched until exit.
 #include "PanelsFixture.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "panels/FrameColori.h"
 #include "panels/FrameInfo.h"
 #include "panels/FrameScansione.h"

@@ -6,7 +6,7 @@
 #include "state/ScanOptions.h"
 #include "state/SwitchNames.h"
 #include "drawing/DrawingProtocol.h"
-#include "drawing/WidgetColour.h"
+#include "view/WidgetColour.h"
 #include "panels/FrameSensori.h"
 #include "panels/SwitchTest.h"
 #include "widgets/SvgImage.h"

@@ -9,7 +9,7 @@
 #include "app/ExitSequence.h"
 #include "state/ScanOptions.h"
 #include "drawing/Drawing.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 #include "platform/Printer.h"
 #include "scanning/HeldKeys.h"
 

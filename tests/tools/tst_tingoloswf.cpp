@@ -1,6 +1,6 @@
 // The tingolo-swf command-line tool: info as JSON, render like the view, clear failures.
 #include "ToolRun.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 #include <QImage>
 #include <QJsonArray>

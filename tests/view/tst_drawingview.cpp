@@ -1,8 +1,8 @@
 // The drawing view widget on real fixture drawings: clicks, the pencil, painting and repaints.
-#include "DrawingTestSupport.h"
+#include "drawing/DrawingTestSupport.h"
 
 #include "drawing/DrawingProtocol.h"
-#include "drawing/DrawingView.h"
+#include "view/DrawingView.h"
 
 #include <QSignalSpy>
 #include <QTest>

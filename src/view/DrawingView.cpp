@@ -1,7 +1,7 @@
 #include "DrawingView.h"
 
-#include "Drawing.h"
-#include "DrawingProtocol.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QMouseEvent>
 #include <QPainter>

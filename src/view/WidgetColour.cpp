@@ -1,6 +1,6 @@
 #include "WidgetColour.h"
 
-#include "DrawingProtocol.h"
+#include "drawing/DrawingProtocol.h"
 
 #include <QPalette>
 #include <QWidget>
