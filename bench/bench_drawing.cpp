@@ -5,8 +5,8 @@
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "view/DrawingView.h"
-#include "drawing/swf/Builder.h"
-#include "drawing/swf/Writer.h"
+#include "swf/Builder.h"
+#include "swf/Writer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Bitmaps.h"
 
-#include "drawing/swf/Container.h"
+#include "swf/Container.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #pragma once
 // Bitmap characters decoded into images. A damaged bitmap gives a null image.
 
-#include "drawing/swf/Tags.h"
+#include "swf/Tags.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 // A text field's text as paragraphs of styled spans: plain text split at its line breaks, or
 // the HTML subset Flash reads (<p align>, <br>, <font face size color>, <b>, <i>, entities).
 
-#include "drawing/swf/Geometry.h"
+#include "swf/Geometry.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The fonts a movie embeds (DefineFont 1 to 3), ready to lay out: glyph outlines, advances,
 // ascent, descent and leading in em units, and the faces of each family by name and style.
 
-#include "drawing/swf/Tags.h"
+#include "swf/Tags.h"
 
 #include <QPainterPath>
 #include <QString>

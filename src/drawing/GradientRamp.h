@@ -1,7 +1,7 @@
 #pragma once
 // The 256 colours a gradient fill is drawn with, built the way Flash builds them.
 
-#include "drawing/swf/Shape.h"
+#include "swf/Shape.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "Bitmaps.h"
 
-#include "drawing/swf/Morph.h"
+#include "swf/Morph.h"
 
 #include <QTextDocumentFragment>
 

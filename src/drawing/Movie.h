@@ -4,7 +4,7 @@
 
 #include "ShapeGeometry.h"
 #include "TextLayout.h"
-#include "drawing/swf/Reader.h"
+#include "swf/Reader.h"
 
 #include <QColor>
 #include <QImage>

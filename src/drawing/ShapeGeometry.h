@@ -2,7 +2,7 @@
 // A shape's edge records turned into paths: per layer, one fill path per fill style and one
 // stroke path per line style, in twips, in the order Flash draws them.
 
-#include "drawing/swf/Shape.h"
+#include "swf/Shape.h"
 
 #include <QPainterPath>
 

@@ -6,7 +6,7 @@
 
 #include "RegionFinder.h"
 
-#include "drawing/swf/Writer.h"
+#include "swf/Writer.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "OffscreenDisplays.h"
 #include "drawing/DrawingProtocol.h"
 #include "view/DrawingView.h"
-#include "drawing/swf/Writer.h"
+#include "swf/Writer.h"
 
 #include <QImage>
 #include <QLabel>

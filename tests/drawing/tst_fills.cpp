@@ -3,7 +3,7 @@
 #include "DrawingTestSupport.h"
 
 #include "drawing/GradientRamp.h"
-#include "drawing/swf/Builder.h"
+#include "swf/Builder.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The SWF reader and writer: bit fields, one table of tags read and written, containers,
 // limits and damaged input.
-#include "drawing/swf/BitReader.h"
-#include "drawing/swf/BitWriter.h"
-#include "drawing/swf/Reader.h"
-#include "drawing/swf/Writer.h"
+#include "swf/BitReader.h"
+#include "swf/BitWriter.h"
+#include "swf/Reader.h"
+#include "swf/Writer.h"
 
 #include <QFile>
 #include <QTest>

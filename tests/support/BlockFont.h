@@ -3,7 +3,7 @@
 // blocks on a grid a tenth of the em wide (made from its code, so every glyph differs), 'o' a
 // ring of curves, ' ' empty. Bold widens each run of blocks, italic slants the glyphs.
 
-#include "drawing/swf/Tags.h"
+#include "swf/Tags.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "ContractFixtures.h"
 
-#include "drawing/swf/Builder.h"
+#include "swf/Builder.h"
 
 #include <cmath>
 #include <numbers>

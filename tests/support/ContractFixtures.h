@@ -2,8 +2,8 @@
 // The drawings committed under tests/fixtures/swf, made from code so they can be checked and
 // remade (see tests/fixtures/swf/README.md for what each holds and where its regions are).
 
-#include "drawing/swf/Container.h"
-#include "drawing/swf/Tags.h"
+#include "swf/Container.h"
+#include "swf/Tags.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "BlockFont.h"
 
-#include "drawing/swf/Builder.h"
+#include "swf/Builder.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "ShapeFromPath.h"
 
-#include "drawing/swf/Builder.h"
+#include "swf/Builder.h"
 
 #include <algorithm>
 #include <string>

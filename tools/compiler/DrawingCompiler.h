@@ -7,9 +7,9 @@
 
 #include "SvgDrawing.h"
 
-#include "drawing/swf/Container.h"
-#include "drawing/swf/Error.h"
-#include "drawing/swf/Tags.h"
+#include "swf/Container.h"
+#include "swf/Error.h"
+#include "swf/Tags.h"
 
 #include <QTransform>
 

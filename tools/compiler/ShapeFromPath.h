@@ -6,7 +6,7 @@
 
 #include "SvgDrawing.h"
 
-#include "drawing/swf/Shape.h"
+#include "swf/Shape.h"
 
 #include <QList>
 
