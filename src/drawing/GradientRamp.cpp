@@ -38,12 +38,12 @@ GradientRamp gradientRamp(const swf::Gradient &gradient)
         return ramp;
     }
     const bool linear = gradient.interpolation == 1;
-    size_t next = 0; // the record the walk heads for
+    size_t next = 0; // the record the walk heads for; past the last one, the last colour pads
     for (int i = 0; i < 256; ++i) {
-        if (next + 1 < records.size() && i > records[next].ratio)
+        if (next < records.size() && i > records[next].ratio)
             ++next;
-        if (next == 0) {
-            ramp[size_t(i)] = records[0].color;
+        if (next == 0 || next == records.size()) {
+            ramp[size_t(i)] = records[next == 0 ? 0 : next - 1].color;
             continue;
         }
         const auto &from = records[next - 1], &to = records[next];

@@ -123,6 +123,9 @@ static void layOutField(Character &c, const FontLibrary &fonts, const std::funct
         QString stars = c.text;
         paragraphs = plainParagraphs(stars.fill(QLatin1Char('*')), style, align);
     } else if (t.flags & swf::DefineEditText::Html) {
+        // HTML text starts regular whatever face the field names: authoring tools give the field
+        // the face of its first run, and only the tags say which runs are bold or italic.
+        style.bold = style.italic = false;
         paragraphs = htmlParagraphs(decode(t.initialText.value_or(std::string())), style, align);
     } else {
         paragraphs = plainParagraphs(c.text, style, align);

@@ -164,6 +164,15 @@ private slots:
         const auto padded = ramp({{64, red}, {192, blue}});
         QTest::newRow("before the first ratio") << padded << 0 << red;
         QTest::newRow("after the last ratio") << padded << 255 << blue;
+        const swf::Rgba cyan{0, 255, 255, 255}, black{0, 0, 0, 255}, yellow{255, 220, 0, 255};
+        const auto sharedEnd = ramp({{31, red}, {80, green}, {100, cyan}, {100, red}, {100, blue}, {100, black}, {100, yellow}}, 1);
+        QTest::newRow("shared end: one entry each") << sharedEnd << 103 << blue;
+        QTest::newRow("shared end: the one before the last") << sharedEnd << 104 << black;
+        QTest::newRow("shared end: the last pads") << sharedEnd << 105 << yellow;
+        QTest::newRow("shared end: the last pads to 255") << sharedEnd << 255 << yellow;
+        const auto twoPairs = ramp({{70, red}, {70, blue}, {140, green}, {140, white}});
+        QTest::newRow("two pairs: the first of the end pair") << twoPairs << 141 << green;
+        QTest::newRow("two pairs: the last pads") << twoPairs << 142 << white;
         QTest::newRow("one entry per record") << ramp({{0, red}, {1, green}, {2, blue}, {3, white}}) << 2 << blue;
         QTest::newRow("linear light") << ramp({{0, red}, {255, blue}}, 1) << 128 << swf::Rgba{187, 0, 188, 255};
         QTest::newRow("straight alpha keeps the hue") << ramp({{0, red}, {255, {255, 0, 0, 0}}}) << 128 << swf::Rgba{255, 0, 0, 127};

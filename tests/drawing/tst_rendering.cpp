@@ -13,6 +13,7 @@ private slots:
         QTest::addColumn<double>("minimumShare"); // per cent
         // The measured share, rounded down a little: a rule that breaks costs far more.
         QTest::newRow("gradient ramps") << "gradient-ramps" << 99.5;
+        QTest::newRow("gradient records sharing a ratio") << "gradient-shared-ratios" << 98.2;
         QTest::newRow("gradient modes") << "gradient-modes" << 99.9;
         QTest::newRow("gradient alpha") << "gradient-alpha" << 99.5;
         QTest::newRow("clip depth 0") << "clip-depth-zero" << 99.9;
@@ -21,6 +22,7 @@ private slots:
         QTest::newRow("text-field boxes") << "text-boxes" << 99.99;
         QTest::newRow("morph shapes at 0, 0.5, 1") << "morph-shapes" << 99.3;
         QTest::newRow("embedded fonts: four faces, sizes, colours, justify, clip") << "embedded-fonts" << 98.8;
+        QTest::newRow("HTML faces holding only their own glyphs") << "html-faces" << 98.6;
         QTest::newRow("DefineFont2: margins, indent, leading, alignments") << "embedded-font2" << 99.6;
         QTest::newRow("strokes under stretches and skews") << "stroke-transforms" << 99.6;
     }

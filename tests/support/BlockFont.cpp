@@ -91,7 +91,8 @@ void ring(GlyphBuilder &g, double cx, double cy, double rx, double ry, double th
 
 } // namespace
 
-swf::DefineFont blockFont(uint16_t id, const std::string &name, uint8_t version, bool bold, bool italic)
+swf::DefineFont blockFont(uint16_t id, const std::string &name, uint8_t version, bool bold, bool italic,
+                          const std::string &only)
 {
     swf::DefineFont f;
     f.version = version;
@@ -106,6 +107,8 @@ swf::DefineFont blockFont(uint16_t id, const std::string &name, uint8_t version,
     layout.descent = uint16_t(em * 0.2);
     layout.leading = int16_t(em * 0.05);
     for (char16_t code = 32; code < 127; ++code) {
+        if (!only.empty() && only.find(char(code)) == std::string::npos)
+            continue;
         GlyphBuilder g(italic ? 0.2 : 0);
         int columns = 3 + code % 3;
         const double widen = bold ? cell * 0.45 : 0;

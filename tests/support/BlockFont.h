@@ -9,7 +9,9 @@
 
 namespace fixtures {
 
-// Glyphs for the printable ASCII characters. version 2 (1024 units to the em) or 3 (20480).
-swf::DefineFont blockFont(uint16_t id, const std::string &name, uint8_t version, bool bold = false, bool italic = false);
+// Glyphs for the printable ASCII characters, or only for those of `only` as authoring tools
+// embed them. version 2 (1024 units to the em) or 3 (20480).
+swf::DefineFont blockFont(uint16_t id, const std::string &name, uint8_t version, bool bold = false, bool italic = false,
+                          const std::string &only = {});
 
 } // namespace fixtures

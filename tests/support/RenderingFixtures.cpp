@@ -76,6 +76,33 @@ NamedFile gradientRamps()
     });
 }
 
+// Records sharing a ratio at the end and in the middle: the walk has to reach the last record.
+// Radial gradients in linear light (DefineShape4), the same pair of pairs in both modes, and a
+// linear gradient of fifteen records in four runs of equal ratios.
+NamedFile gradientSharedRatios()
+{
+    const Rgba cyan{0, 255, 255, 255}, rose{230, 82, 88, 255}, blue2{2, 128, 205, 255}, red2{252, 77, 77, 255},
+        darkBlue{0, 82, 155, 255}, magenta{255, 0, 255, 255}, grey{128, 128, 128, 255}, orange{255, 140, 0, 255};
+    MovieBuilder b(300, 200, white);
+    uint16_t depth = 1;
+    auto box = [&](const std::vector<swf::GradientRecord> &records, uint8_t type, uint8_t interpolation, uint8_t version,
+                   double x, double y, double w, double h) {
+        const auto fill = gradientOver(type, records, x, y, w, h, interpolation);
+        b.add(MovieBuilder::place(depth++, b.polygonWithFill(rect(x, y, w, h), fill, version)));
+    };
+    using F = swf::FillStyle;
+    box({{31, red}, {80, green}, {100, cyan}, {100, red}, {100, blue}, {100, black}, {100, yellow}}, F::RadialGradient, 1, 4,
+        0, 0, 100, 100);
+    const std::vector<swf::GradientRecord> pairs{{70, rose}, {70, blue2}, {140, red2}, {140, darkBlue}};
+    box(pairs, F::RadialGradient, 0, 1, 100, 0, 100, 100);
+    box(pairs, F::RadialGradient, 1, 4, 200, 0, 100, 100);
+    box({{6, red}, {6, green}, {6, blue}, {6, yellow},
+         {150, cyan}, {150, magenta}, {150, black}, {150, grey}, {150, rose}, {150, orange}, {150, blue2},
+         {200, red2}, {250, darkBlue}, {250, green}, {250, magenta}},
+        F::LinearGradient, 0, 4, 0, 100, 300, 100);
+    return {"gradient-shared-ratios.swf", b.finish()};
+}
+
 NamedFile gradientModes()
 {
     const Rgba magenta{255, 0, 255, 255};
@@ -322,6 +349,55 @@ NamedFile embeddedFonts()
     return {"embedded-fonts.swf", b.finish()};
 }
 
+// Faces that hold only the glyphs of their own runs, as authoring tools embed them, so a run
+// shows only if it is looked up in the face its tags ask for, after every opening and closing.
+NamedFile htmlFaces()
+{
+    MovieBuilder b(300, 200, white);
+    const std::string lines[] = {"<b>Bold</b> and <i>Italic</i> and <b><i>Both</i></b> and Regular",
+                                 "<i>Italic</i> then <b><i>Both</i></b> then <b>Bold</b> Regular",
+                                 "Regular <b><i>Both</i> Bold</b> <i>Italic</i> end",
+                                 "<i>Italic <b>Both</b> Italic</i> Regular <b>Bold</b>"};
+    // Each face gets the letters of its runs; the regular face the letters outside every tag.
+    std::string regular, bold, italic, both;
+    for (const auto &line : lines) {
+        bool b1 = false, i1 = false;
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (line[k] == '<') {
+                const size_t end = line.find('>', k);
+                const std::string tag = line.substr(k + 1, end - k - 1);
+                if (tag == "b" || tag == "/b")
+                    b1 = tag == "b";
+                if (tag == "i" || tag == "/i")
+                    i1 = tag == "i";
+                k = end;
+                continue;
+            }
+            (b1 ? (i1 ? both : bold) : (i1 ? italic : regular)) += line[k];
+        }
+    }
+    const uint16_t regularId = b.newId(), boldId = b.newId(), italicId = b.newId(), bothId = b.newId();
+    b.add({blockFont(regularId, "Parti", 3, false, false, regular)});
+    b.add({blockFont(boldId, "Parti", 3, true, false, bold)});
+    b.add({blockFont(italicId, "Parti", 3, false, true, italic)});
+    b.add({blockFont(bothId, "Parti", 3, true, true, both)});
+    using T = swf::DefineEditText;
+    uint16_t depth = 1;
+    double y = 4;
+    // The field's own font is the face of its first run, as authoring tools set it.
+    const uint16_t fieldFont[] = {boldId, italicId, regularId, italicId};
+    const char *wrap[] = {"<P ALIGN=\"LEFT\"><FONT FACE=\"Parti\" SIZE=\"13\">%</FONT></P>", "<p>%</p>", "<p><font face=\"Parti\">%</font></p>", "<P>%</P>"};
+    for (size_t k = 0; k < std::size(lines); ++k) {
+        std::string text = wrap[k];
+        text.replace(text.find('%'), 1, lines[k]);
+        const auto t = outlineField(b, fieldFont[k], 290, 44, 13, text, T::Html | T::Multiline | T::WordWrap);
+        b.add({t});
+        b.add(MovieBuilder::place(depth++, t.id, {}, MovieBuilder::at(5, y)));
+        y += 48;
+    }
+    return {"html-faces.swf", b.finish()};
+}
+
 // DefineFont2 (1024 units to the em), plain multi-line text with margins, an indent and each
 // alignment.
 NamedFile embeddedFont2()
@@ -384,8 +460,8 @@ NamedFile strokeTransforms()
 
 std::vector<NamedFile> renderingFixtures()
 {
-    return {gradientRamps(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes(),
-            embeddedFonts(), embeddedFont2(), strokeTransforms()};
+    return {gradientRamps(), gradientSharedRatios(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes(),
+            embeddedFonts(), htmlFaces(), embeddedFont2(), strokeTransforms()};
 }
 
 } // namespace fixtures
