@@ -9,8 +9,10 @@
 #include "platform/Dialogs.h"
 #include "widgets/LineControl.h"
 #include "platform/clsResize.h"
+#include "speech/RecordedWords.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -191,17 +193,34 @@ void FrameColori::Picture2_MouseUp(int Index, int Button)
                                              QStringLiteral("Scelta colori"), Settings.ColorNames[slot]);
         Settings.ColorNames[slot] = word.value_or(QString());
     } else if (Button == 2 && Settings.UseWavFiles) {
-        // The recording that names the colour, looked for later in "vociregistrate".
+        // The recording that names the colour: kept in the user's own folder, so that the stored
+        // bare name always finds it, even when the program's folder cannot be written to.
         dialogs().message(owner, QStringLiteral("Seleziona il file wav da abbinare al colore ") + Settings.ColorNames[slot],
                           QStringLiteral("Tingolo"), MessageIcon::None);
-        const QChar nul(0);
-        const QString name = ScegliFile(owner, 1, QStringLiteral("Open"), QString(), nul + QStringLiteral("*.wav") + nul,
-                                        programFolder() + QStringLiteral("/vociregistrate/"), QStringLiteral("wav"));
-        if (!name.isEmpty())
-            Settings.ColorWavFiles[slot] = name;
-        else
+        const QString folder = userRecordingsFolder();
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+        const auto chosen = dialogs().chooseFile(owner, true, QStringLiteral("Open"), QString(), {QStringLiteral("*.wav")},
+                                                 folder + QLatin1Char('/'), QStringLiteral("wav"));
+        if (!self)
+            return;
+        if (!chosen) {
             dialogs().message(owner, QStringLiteral("Non hai scelto nessuna registrazione!"), QStringLiteral("Tingolo"),
                               MessageIcon::Critical);
+            return;
+        }
+        const auto adopted = adoptRecording(*chosen, [owner](const QString &name) {
+            return dialogs().confirm(owner,
+                                     QStringLiteral("Tra le tue registrazioni c'è già un file ") + name
+                                         + QStringLiteral(" diverso da questo. Lo sostituisco?"),
+                                     QStringLiteral("Tingolo"));
+        });
+        if (!self)
+            return;
+        if (!adopted.problem.isEmpty())
+            dialogs().message(owner, adopted.problem, QStringLiteral("Tingolo"), MessageIcon::Critical);
+        else if (!adopted.name.isEmpty())
+            Settings.ColorWavFiles[slot] = adopted.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "HighlightSpeech.h"
+#include "RecordedWords.h"
 
 #include "SoundPlayer.h"
 #include "Sounds.h"

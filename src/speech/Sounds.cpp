@@ -2,10 +2,9 @@
 
 #include "state/ProgramFolder.h"
 #include "state/Settings.h"
+#include "RecordedWords.h"
 #include "SoundPlayer.h"
 #include "Speech.h"
-
-#include <QDir>
 
 namespace {
 QString effectPath(const QString &fileName) { return programFolder() + QStringLiteral("/suoni/") + fileName; }
@@ -25,16 +24,6 @@ void prepareEffectSounds()
 {
     soundPlayer().prepare(effectPath(QStringLiteral("colora.wav")));
     soundPlayer().prepare(effectPath(QStringLiteral("bip.wav")));
-}
-
-QString recordedWordPath(const QString &name)
-{
-    // Both separators count, since settings files move between Windows and other systems.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(u'/') || name.contains(u'\\') || name.contains(u':')
-        || name.contains(QChar(0)) || QDir::isAbsolutePath(name))
-        return {};
-    return programFolder() + QStringLiteral("/vociregistrate/") + name;
 }
 
 void SuonoRegistrato(const QString &name)

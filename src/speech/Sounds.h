@@ -9,12 +9,8 @@ void SuonoBip();
 // Makes the first beep start at once: decodes the effects and opens the audio device.
 void prepareEffectSounds();
 
-// Plays the recorded word name from "vociregistrate", whatever the settings say. The name
-// comes from the settings file, which anyone can edit: only a bare file name is played.
+// Plays the recorded word name (see recordedWordPath), whatever the settings say.
 void SuonoRegistrato(const QString &name);
-
-// The full path of a recorded word, or empty when name is not a bare file name.
-QString recordedWordPath(const QString &name);
 
 // After a colour is chosen: its word spoken when the voice is on, its recording played when
 // recordings are on (the voice panel keeps at most one of the two on).

@@ -6,8 +6,13 @@
 #include "drawing/DrawingProtocol.h"
 #include "view/WidgetColour.h"
 #include "panels/FrameColori.h"
+#include "speech/RecordedWords.h"
+#include "speech/WavFile.h"
 
+#include <QFileInfo>
 #include <QFrame>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,36 +200,50 @@ private slots:
         QCOMPARE(backColour(fx.form->LabelColori[4]), expected);
     }
 
+    // The chosen recording is kept in the user's folder, so its bare name finds it once installed.
     void rightClickChoosesARecording_data()
     {
         QTest::addColumn<bool>("useWav");
-        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QString>("answer"); // "wav", "text", or "" for a cancel
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("messages");
         const QString ask = QStringLiteral("Seleziona il file wav da abbinare al colore  Verde");
-        QTest::newRow("recordings off") << false << std::optional<QString>("/x/verde.wav") << "prima.wav"
-                                        << QStringList{};
-        QTest::newRow("chosen in another folder") << true << std::optional<QString>("/altrove/voci/verde.wav")
-                                                  << "verde.wav" << QStringList{ask};
-        QTest::newRow("cancelled") << true << std::optional<QString>() << "prima.wav"
+        QTest::newRow("recordings off") << false << "wav" << "prima.wav" << QStringList{};
+        QTest::newRow("chosen in another folder: copied") << true << "wav" << "verde.wav" << QStringList{ask};
+        QTest::newRow("not a wav: refused") << true << "text" << "prima.wav"
+                                            << QStringList{ask, QStringLiteral("Il file «verde.wav» non è una registrazione wav che "
+                                                                               "Tingolo sa suonare: scegli un altro file.")};
+        QTest::newRow("cancelled") << true << "" << "prima.wav"
                                    << QStringList{ask, QStringLiteral("Non hai scelto nessuna registrazione!")};
     }
     void rightClickChoosesARecording()
     {
         QFETCH(bool, useWav);
-        QFETCH(std::optional<QString>, answer);
+        QFETCH(QString, answer);
         QFETCH(QString, stored);
         QFETCH(QStringList, messages);
+        QTemporaryDir data, elsewhere;
+        const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataBefore); });
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        const QString chosen = elsewhere.filePath(QStringLiteral("verde.wav"));
+        PcmSound word{22050, 1, QByteArray(4410, 'x')};
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(answer == QStringLiteral("wav") ? encodeWav(word) : QByteArrayLiteral("non sono un suono"));
+        file.close();
         Settings.UseWavFiles = useWav;
         Settings.ColorNames[2] = QStringLiteral(" Verde");
         Settings.ColorWavFiles[2] = QStringLiteral("prima.wav");
         QVERIFY(fx.openScreen());
-        fx.dialogsSeen.fileAnswers.enqueue(answer);
+        fx.dialogsSeen.fileAnswers.enqueue(answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(chosen));
         fx.dialogsSeen.fileRequests.clear();
         fx.form->mnuColori_Click();
         PanelsFixture::release(panel()->Picture2[2], Qt::RightButton);
 
         QCOMPARE(Settings.ColorWavFiles[2], stored);
+        if (stored == QStringLiteral("verde.wav"))
+            QCOMPARE(recordedWordPath(stored), userRecordingsFolder() + QStringLiteral("/verde.wav"));
         QStringList shown;
         for (const auto &m : fx.dialogsSeen.messages)
             shown << m.text;
@@ -239,7 +258,8 @@ private slots:
             QVERIFY(request.open);
             QCOMPARE(request.title, QStringLiteral("Open"));
             QCOMPARE(request.filters, QStringList{QStringLiteral("*.wav")});
-            QCOMPARE(request.initialFolder, programFolder() + QStringLiteral("/vociregistrate/"));
+            QCOMPARE(request.initialFolder, userRecordingsFolder() + QStringLiteral("/"));
+            QVERIFY(QFileInfo(userRecordingsFolder()).isDir());
             QCOMPARE(request.defaultSuffix, QStringLiteral("wav"));
         } else {
             QVERIFY(fx.dialogsSeen.fileRequests.isEmpty());

@@ -3,8 +3,10 @@
 #include "state/Seam.h"
 #include "state/ProgramFolder.h"
 #include "state/Settings.h"
+#include "speech/RecordedWords.h"
 #include "speech/Sounds.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSounds : public QObject {
@@ -14,8 +16,10 @@ class TestSounds : public QObject {
     Seam<SoundPlayer>::Replacement playerSeam{player};
     Seam<SpeechEngine>::Replacement engineSeam{engine};
     const QString folder = QStringLiteral("/programma/Tingolo");
+    QTemporaryDir data; // no recordings of the user's: the program's folder answers
 
 private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", data.path().toLocal8Bit()); }
     void init()
     {
         ImpostazioniPredefinite();
