@@ -29,8 +29,9 @@ private slots:
         QTest::addColumn<bool>("background");
         QTest::addColumn<int>("closeGaps");
         QTest::addColumn<int>("expected");
-        // The drawings' own counts: albero 13, pesce 15, each inside a frame; on a scan the
-        // page around the tilted frame is the outside ground.
+        // The drawings' own counts: regions "1".."13" of drawings/28-albero.svg and "1".."15"
+        // of drawings/42-pesce.svg (fixtures/make-fixtures.sh renders them), each inside a
+        // frame; on a scan the page around the tilted frame is the outside ground.
         QTest::newRow("albero clean") << "albero.png" << true << 3 << 13;
         QTest::newRow("albero scan, outside") << "albero-scan.jpg" << true << 3 << 14;
         QTest::newRow("albero scan, no outside") << "albero-scan.jpg" << false << 3 << 13;
@@ -282,7 +283,7 @@ private slots:
         QVERIFY(result.scaled);
         QCOMPARE(result.map.width, 400);
         QCOMPARE(result.map.height, 300);
-        QCOMPARE(result.map.count, 13);
+        QCOMPARE(result.map.count, 13); // drawings/28-albero.svg's regions, as above
     }
 };
 

@@ -98,6 +98,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(makerSettingsFolder()));
     }
 
+    // The fixtures are the default record in the file's line forms (« 6 », « 255 », " Rosso",
+    // ...; 73 lines, CR LF, Windows-1252) and the five-line readme, as bytes, not made by this code.
     void defaultSaveWritesTheExactFileAndReadme()
     {
         ImpostazioniPredefinite();
