@@ -3,7 +3,8 @@
 // lives, this thread's file accesses are checked as those of the user "nobody" (Linux's
 // file-system user id, which drops root's power over permissions with it). For any other user
 // it changes nothing: their own permissions already hold. Files and folders the test makes
-// as root stay root's: give "others" what the ordinary user must be able to do with them.
+// as root stay root's and in root's group, which still counts: give the group and "others"
+// what the ordinary user must be able to do with them.
 
 #include <QString>
 

@@ -276,7 +276,7 @@ private slots:
             // The ordinary user must reach the file, only not read it.
             for (QString folder = programSettingsFolder(); folder.startsWith(m_root.path());
                  folder = QFileInfo(folder).path())
-                QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ExeOther);
+                QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ExeGroup | QFileDevice::ExeOther);
         } else if (kind == "empty") {
             writeAll(SettingsFilePath, QByteArray());
         }
