@@ -1,14 +1,9 @@
 // The program: start-up, then the window system drives everything.
-#include "assets/Pictures.h"
+#include "Program.h"
 #include "state/Catalogue.h"
 #include "state/DisplayCheck.h"
-#include "app/Main.h"
 #include "state/ProgramFolder.h"
-#include "app/Screens.h"
 #include "app/SingleInstance.h"
-#include "chooser/FormScegli.h"
-#include "colouring/FormColora.h"
-#include "speech/SoundPlayer.h"
 #include "speech/SpeechEnvironment.h"
 
 #include <QApplication>
@@ -43,15 +38,8 @@ int main(int argc, char **argv)
     QTranslator qtItalian;
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtItalian);
-    initPictures();
-    setSystemAlert(&QApplication::beep);
-    setColouringScreenFactory([]() -> QWidget * { return new FormColora; });
     SingleInstance instance;
-    if (!Main(instance, [] {
-            FormScegli *chooser = formScegli();
-            chooser->show();
-            chooser->activateWindow();
-        }))
+    if (!startProgram(instance))
         return 0;
     return app.exec();
 }

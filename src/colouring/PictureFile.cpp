@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <cerrno>
+
 namespace {
 
 QString &folderOverride()
@@ -32,10 +34,12 @@ QString drawingTitle(const QString &drawingFile)
 }
 
 // Why a file could not be written, in Italian. A failed write is most often a full disk: then
-// the teacher reads so, not the system's English words for it.
-QString whyNotWritten(const QFile &file, qint64 needed)
+// the teacher reads so, not the system's English words for it. Qt reports a file the folder
+// refuses as a plain open error: openErrno, the system's reason, tells that case apart.
+QString whyNotWritten(const QFile &file, qint64 needed, int openErrno = 0)
 {
-    if (file.error() == QFileDevice::PermissionsError)
+    if (file.error() == QFileDevice::PermissionsError || openErrno == EACCES || openErrno == EPERM
+        || openErrno == EROFS)
         return QStringLiteral("non si può scrivere nella cartella %1").arg(QDir::toNativeSeparators(QFileInfo(file).path()));
     const QStorageInfo disk(QFileInfo(file).absolutePath());
     if (disk.isValid() && disk.bytesAvailable() < needed)
@@ -101,9 +105,14 @@ PictureSaveResult savePicture(const QString &folder, const QString &drawingFile,
         // Opened only if it does not exist yet: an earlier picture is never overwritten.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+#ifdef Q_OS_UNIX
+            const int reason = errno; // before anything else sets it
+#else
+            const int reason = 0;
+#endif
             if (QFileInfo::exists(path))
                 continue;
-            return {false, {}, whyNotWritten(file, png.size())};
+            return {false, {}, whyNotWritten(file, png.size(), reason)};
         }
         bool written = file.write(png) == png.size() && file.flush();
         QString why = written ? QString() : whyNotWritten(file, png.size());

@@ -144,6 +144,7 @@ private slots:
         EsciDalProgramma();
         QVERIFY(released);
         QCOMPARE(endCode, 0);
+        // The default file's bytes, kept by the settings tests apart from the code that writes them.
         QCOMPARE(readAll(SettingsFilePath), readAll(QStringLiteral(FIXTURES_DIR "/state/fixtures/default-tingolo.ini")));
         QCOMPARE(readAll(scanOptionsFilePath()), scanOptionsFileBytes(ScanOptionsRecord{}));
         QVERIFY(m_dialogs.messages.isEmpty());

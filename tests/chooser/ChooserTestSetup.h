@@ -4,6 +4,7 @@
 
 #include "widgets/ArrowImage.h"
 #include "FixtureDrawings.h"
+#include "ViewPoint.h"
 #include "chooser/FormScegli.h"
 #include "widgets/PictureBox.h"
 #include "app/Attendi.h"
@@ -18,14 +19,6 @@
 
 #include <functional>
 #include <memory>
-
-// Where a point of the drawing's stage (in stage pixels) shows in the view.
-inline QPoint viewPointOf(const DrawingView &view, QPointF stagePixels)
-{
-    const QPointF origin = view.stagePoint(QPointF(0, 0));
-    const double perPixel = view.stagePoint(QPointF(1, 0)).x() - origin.x(); // twips per view pixel
-    return ((stagePixels * 20 - origin) / perPixel).toPoint();
-}
 
 inline int colourDistance(const QColor &a, const QColor &b)
 {

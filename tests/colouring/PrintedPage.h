@@ -1,6 +1,7 @@
 #pragma once
 // Looking at a printed page: its page count and its first page as an image, through
-// poppler-utils (pdfinfo, pdftoppm) when installed.
+// poppler-utils (pdfinfo, pdftoppm) when installed. A test skips the page's look only when
+// canRenderPdf() says the tool is absent; a page the tool cannot read is a failure.
 
 #include <QColor>
 #include <QFile>
@@ -32,7 +33,9 @@ inline int pdfPageCount(const QString &file)
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
-// The first page as an image; null when pdftoppm is missing or fails.
+inline bool canRenderPdf() { return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(); }
+
+// The first page as an image; null when pdftoppm is missing or cannot read the file.
 inline QImage renderPdf(const QString &file, int dpi = 40)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));

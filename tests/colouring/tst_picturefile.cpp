@@ -1,6 +1,7 @@
 // Keeping the child's work as a picture, without a screen: the file's name, the picture's
 // size and ground, and where and how it is written, failures included.
 #include "FullDisk.h"
+#include "OrdinaryUser.h"
 #include "colouring/PictureFile.h"
 
 #include <QDir>
@@ -145,18 +146,25 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Tingolo"));
         QVERIFY(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QFile probe(QDir(folder).filePath(QStringLiteral("prova")));
-        const bool writable = probe.open(QIODevice::WriteOnly);
-        probe.remove();
-        if (writable) {
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("this user writes into read-only folders (root)");
+        // Anyone may look into the folder, no one may write in it.
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        PictureSaveResult saved;
+        bool asUser = false;
+        {
+            AsOrdinaryUser user;
+            asUser = user.active();
+            if (asUser)
+                saved = savePicture(folder, QStringLiteral("casa.swf"), When, filled(Qt::red));
         }
-        const PictureSaveResult saved = savePicture(folder, QStringLiteral("casa.swf"), When, filled(Qt::red));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!asUser)
+            QSKIP("root cannot act as an ordinary user here");
         QVERIFY(!saved.ok);
         QVERIFY2(saved.error.startsWith(QStringLiteral("non si può scrivere nella cartella")), qPrintable(saved.error));
+        QVERIFY(saved.error.contains(QDir::toNativeSeparators(folder)));
+        QVERIFY(saved.path.isEmpty());
         QVERIFY(QDir(folder).isEmpty());
     }
 

@@ -72,9 +72,10 @@ class TestPrinting : public QObject {
     // A landscape page, white where no drawing is: no black palette bar, no menu panel.
     static void checkPage(const QString &file)
     {
-        const QImage page = renderPdf(file);
-        if (page.isNull())
+        if (!canRenderPdf())
             QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
+        const QImage page = renderPdf(file);
+        QVERIFY2(!page.isNull(), "pdftoppm cannot read the printed page");
         QVERIFY(page.width() > page.height());
         int dark = 0;
         for (int y = 0; y < page.height(); ++y)
@@ -146,10 +147,13 @@ private slots:
         QTest::mouseClick(form->LabelColori[1], Qt::LeftButton);
         emit form->ShockwaveFlash1->FSCommand(QStringLiteral("12345678" "2"), QString()); // the circle
         form->Stampa();
+        QCOMPARE(printer.jobs, 1);
+        QCOMPARE(pdfPageCount(printer.file), 1);
 
-        const QImage page = renderPdf(printer.file, 60);
-        if (page.isNull())
+        if (!canRenderPdf())
             QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
+        const QImage page = renderPdf(printer.file, 60);
+        QVERIFY2(!page.isNull(), "pdftoppm cannot read the printed page");
         const QString fault = blueCircleAloneOnPage(page);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }

@@ -61,9 +61,10 @@ private slots:
         QVERIFY2(!page.isEmpty(), qPrintable(QStringLiteral("no page in %1 after 10 s; CUPS says:\n%2")
                                                  .arg(cups.folder(), cups.state())));
         QCOMPARE(pdfPageCount(page), 1);
-        const QImage image = renderPdf(page, 60);
-        if (image.isNull())
+        if (!canRenderPdf())
             QSKIP("pdftoppm (poppler-utils) is not installed: the page's look is not checked");
+        const QImage image = renderPdf(page, 60);
+        QVERIFY2(!image.isNull(), "pdftoppm cannot read the printed page");
         // A landscape page on the paper: the drawing's long side along the paper's long side.
         QRect drawn;
         for (int y = 0; y < image.height(); ++y)

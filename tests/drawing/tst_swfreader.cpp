@@ -449,6 +449,18 @@ private slots:
         const auto file = swf::readSwf(swf::writeSwf(h, {t}));
         QVERIFY(file.error);
         QCOMPARE(int(file.error->kind), int(swf::Error::Kind::TooDeep));
+        // Sprite 139 holds 138, which holds 137...: those down to the limit are there, the
+        // last of them empty, as the one inside it is past the limit.
+        const unsigned limit = swf::Limits{}.maxNesting;
+        const std::vector<swf::Tag> *level = &file.tags;
+        for (unsigned depth = 0; depth < limit; ++depth) {
+            QCOMPARE(level->size(), size_t(1));
+            const auto *sprite = std::get_if<swf::DefineSprite>(&level->front().body);
+            QVERIFY2(sprite, qPrintable(QString::number(depth)));
+            QCOMPARE(int(sprite->id), 139 - int(depth));
+            level = &sprite->tags;
+        }
+        QVERIFY(level->empty());
     }
 
     // 64 KB of zlib that unpacks to tens of millions of empty frames: for display only the

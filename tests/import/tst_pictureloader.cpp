@@ -4,6 +4,7 @@
 
 #include "import/PictureLoader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -13,28 +14,6 @@
 #include <QUrl>
 
 namespace {
-
-uint32_t crc32(const QByteArray &bytes)
-{
-    uint32_t c = 0xffffffffu;
-    for (char b : bytes) {
-        c ^= uint8_t(b);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray chunk;
-    const auto be32 = [](uint32_t v) {
-        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-        return QByteArray(b, 4);
-    };
-    chunk += be32(uint32_t(data.size())) + type + data + be32(crc32(type + data));
-    return chunk;
-}
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -57,6 +36,26 @@ void writePdf(const QString &path, int pages)
         if (i == 0)
             p.drawLine(100, 250, 400, 250);
     }
+}
+
+// A one-page PDF written out by hand, its page's media box as given.
+QByteArray pdfWithMediaBox(const QByteArray &box)
+{
+    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype at : offsets)
+        pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 } // namespace
@@ -116,6 +115,36 @@ private slots:
         QVERIFY(qGray(loaded.image.pixel(loaded.image.width() / 2, loaded.image.height() / 10)) < 128);
     }
 
+    // Clip art often gives no size: it is drawn at the size of what it draws.
+    void svgWithoutASizeTakesItsDrawingsSize()
+    {
+        write(path(QStringLiteral("senza.svg")),
+              "<svg xmlns='http://www.w3.org/2000/svg'><rect x='10' y='10' width='50' height='40'/></svg>\n");
+        const LoadedPicture loaded = loadPicture(path(QStringLiteral("senza.svg")));
+        QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
+        QCOMPARE(loaded.image.width() * 4, loaded.image.height() * 5);
+        QVERIFY(qGray(loaded.image.pixel(loaded.image.width() / 2, loaded.image.height() / 2)) < 64); // the box
+    }
+
+    // A valid SVG padded with blanks past 64 MB is refused for its size, before it is read.
+    void svgOverTheInputLimitIsRefused()
+    {
+        QFile file(path(QStringLiteral("grande.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n"
+                   "<rect x='10' y='10' width='80' height='80' fill='none' stroke='black'/>\n");
+        const QByteArray blanks(1 << 20, ' ');
+        for (int i = 0; i < 64; ++i)
+            QCOMPARE(file.write(blanks), blanks.size());
+        file.write("</svg>\n");
+        file.close();
+        QVERIFY(file.size() > 64 * 1024 * 1024);
+        const LoadedPicture loaded = loadPicture(file.fileName());
+        QFile::remove(file.fileName());
+        QVERIFY(loaded.image.isNull());
+        QVERIFY2(loaded.error.contains(QStringLiteral("«grande.svg» è troppo grande")), qPrintable(loaded.error));
+    }
+
     void pdfGivesTheChosenPage()
     {
         writePdf(path(QStringLiteral("libretto.pdf")), 20);
@@ -137,45 +166,57 @@ private slots:
         QVERIFY(!loadPicture(path(QStringLiteral("libretto.pdf")), 21).error.isEmpty());
     }
 
+    // Each file is refused for its own reason: the row names the words of that reason, and
+    // the file has no other fault that another check could catch in its place.
     void badFilesAreRefusedInOneSentence_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
         QFile page(importFixture(QStringLiteral("albero.png")));
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QByteArray png = page.readAll();
-        QByteArray huge("\x89PNG\r\n\x1a\n", 8);
-        huge += pngChunk("IHDR", QByteArray::fromHex("000186a0000186a00802000000"));
-        huge += pngChunk("IDAT", QByteArray::fromHex("789c030000000001"));
-        huge += pngChunk("IEND", {});
-        QTest::newRow("not a picture") << "nota.png" << QByteArray("Questa non è un'immagine.\n");
-        QTest::newRow("truncated PNG") << "tronca.png" << png.left(png.size() / 3);
-        QTest::newRow("empty file") << "vuoto.png" << QByteArray();
-        QTest::newRow("100000 x 100000 PNG") << "enorme.png" << huge;
+        // A whole, valid PNG (black and white, a few kilobytes) one row past the pixel limit.
+        QImage tooMany(8000, int(MaxPicturePixels / 8000) + 1, QImage::Format_Mono);
+        tooMany.fill(1);
+        QByteArray huge;
+        QBuffer hugeFile(&huge);
+        QVERIFY(hugeFile.open(QIODevice::WriteOnly) && tooMany.save(&hugeFile, "PNG"));
+        QTest::newRow("not a picture") << "nota.png" << QByteArray("Questa non è un'immagine.\n")
+                                       << "non è un'immagine che Tingolo sa leggere";
+        QTest::newRow("truncated PNG") << "tronca.png" << png.left(png.size() / 3) << "è danneggiata o incompleta";
+        QTest::newRow("empty file") << "vuoto.png" << QByteArray() << "è vuoto";
+        QTest::newRow("8000 x 7501 PNG") << "enorme.png" << huge << "è troppo grande (8000 × 7501 pixel)";
         QFile lying(QStringLiteral(FIXTURES_DIR "/fuzz-corpus-import/png-text-chunk-longer-than-file.png"));
         QVERIFY(lying.open(QIODevice::ReadOnly));
-        QTest::newRow("PNG chunk longer than the file") << "bugiarda.png" << lying.readAll().mid(1); // past the options byte
-        QTest::newRow("not a PDF") << "rotto.pdf" << QByteArray("%PDF-1.4\n garbage");
+        QTest::newRow("PNG chunk longer than the file") << "bugiarda.png" << lying.readAll().mid(1) // past the options byte
+                                                        << "è danneggiata o incompleta";
+        QTest::newRow("not a PDF") << "rotto.pdf" << QByteArray("%PDF-1.4\n garbage") << "non è un PDF leggibile";
         QFile locked(importFixture(QStringLiteral("cifrato.pdf")));
         QVERIFY(locked.open(QIODevice::ReadOnly));
-        QTest::newRow("PDF with a password") << "cifrato.pdf" << locked.readAll();
-        QTest::newRow("broken SVG") << "rotto.svg" << QByteArray("<svg><rect");
-        QTest::newRow("missing") << "manca.png" << QByteArray("-");
-        QTest::newRow("folder") << "cartella" << QByteArray("/");
+        QTest::newRow("PDF with a password") << "cifrato.pdf" << locked.readAll() << "è protetto da una password";
+        QTest::newRow("broken SVG") << "rotto.svg" << QByteArray("<svg><rect") << "non è un disegno SVG leggibile";
+        QTest::newRow("SVG without a size or anything drawn")
+            << "nulla.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>\n") << "non ha dimensioni";
+        // Poppler takes an all-zero box for a missing one (a letter page): one side zero stays.
+        QTest::newRow("PDF page of no width") << "piatta.pdf" << pdfWithMediaBox("0 0 0 792") << "è vuota";
+        QTest::newRow("missing") << "manca.png" << QByteArray("-") << "non esiste";
+        QTest::newRow("folder") << "cartella" << QByteArray("/") << "è una cartella";
     }
     void badFilesAreRefusedInOneSentence()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         if (bytes == "/")
             QVERIFY(QDir(m_dir.path()).mkpath(name));
         else if (bytes != "-")
             write(path(name), bytes);
         const LoadedPicture loaded = loadPicture(path(name));
         QVERIFY(loaded.image.isNull());
-        QVERIFY(!loaded.error.isEmpty());
         QVERIFY(!loaded.error.contains(QLatin1Char('\n')));
-        QVERIFY2(loaded.error.contains(name), qPrintable(loaded.error));
+        QVERIFY2(loaded.error.contains(QStringLiteral("«%1»").arg(name)), qPrintable(loaded.error));
+        QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
     }
 };
 

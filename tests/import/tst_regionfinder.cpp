@@ -7,6 +7,7 @@
 #include "import/LineMask.h"
 #include "import/RegionFinder.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
@@ -29,8 +30,9 @@ private slots:
         QTest::addColumn<bool>("background");
         QTest::addColumn<int>("closeGaps");
         QTest::addColumn<int>("expected");
-        // The drawings' own counts: albero 13, pesce 15, each inside a frame; on a scan the
-        // page around the tilted frame is the outside ground.
+        // The drawings' own counts: regions "1".."13" of drawings/28-albero.svg and "1".."15"
+        // of drawings/42-pesce.svg (fixtures/make-fixtures.sh renders them), each inside a
+        // frame; on a scan the page around the tilted frame is the outside ground.
         QTest::newRow("albero clean") << "albero.png" << true << 3 << 13;
         QTest::newRow("albero scan, outside") << "albero-scan.jpg" << true << 3 << 14;
         QTest::newRow("albero scan, no outside") << "albero-scan.jpg" << false << 3 << 13;
@@ -282,7 +284,73 @@ private slots:
         QVERIFY(result.scaled);
         QCOMPARE(result.map.width, 400);
         QCOMPARE(result.map.height, 300);
-        QCOMPARE(result.map.count, 13);
+        QCOMPARE(result.map.count, 13); // drawings/28-albero.svg's regions, as above
+    }
+
+    // More than MaxImportedRegions regions: the picture is traced again smaller, up to three
+    // times (each 0.6 of the one before) while it is over 400 pixels long, and what is still
+    // too busy keeps only its largest regions.
+    void tooManyRegionsShrinkThePicture_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<int>("width");  // of the size traced in the end
+        QTest::addColumn<bool>("capped");
+        QTest::addColumn<QPoint>("large"); // in a large region that must stay one
+        QTest::addColumn<QPoint>("other"); // in another large region
+        // A thick frame with a wall, the left room ruled into 1 px squares of 36 px: at 0.6 the
+        // rules turn grey and some squares merge, leaving fewer than the cap.
+        QImage ruled = whitePage(1600, 1200);
+        {
+            QPainter p(&ruled);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            for (const QRect &wall : {QRect(100, 100, 1400, 16), QRect(100, 1084, 1400, 16), QRect(100, 100, 16, 1000),
+                                      QRect(1484, 100, 16, 1000), QRect(792, 100, 16, 1000)})
+                p.drawRect(wall);
+            for (int x = 100; x < 792; x += 36)
+                p.drawRect(x, 100, 1, 1000);
+            for (int y = 100; y < 1100; y += 36)
+                p.drawRect(100, y, 692, 1);
+        }
+        QTest::newRow("rules that merge at 960") << ruled << 960 << false << QPoint(1150, 600) << QPoint(50, 50);
+        // 4 px rules every 50 px over the whole page but for two large rooms: too busy at every
+        // size, so traced at 1600 × 0.6³ and cut to the largest regions, the rooms among them.
+        QImage grid = whitePage(1600, 1200);
+        {
+            QPainter p(&grid);
+            for (int x = 0; x <= 1600; x += 50)
+                p.fillRect(std::min(x, 1596), 0, 4, 1200, Qt::black);
+            for (int y = 0; y <= 1200; y += 50)
+                p.fillRect(0, std::min(y, 1196), 1600, 4, Qt::black);
+            p.fillRect(604, 404, 396, 396, Qt::white);
+            p.fillRect(104, 104, 296, 296, Qt::white);
+        }
+        QTest::newRow("a grid too busy at every size") << grid << 345 << true << QPoint(800, 600) << QPoint(250, 250);
+    }
+    void tooManyRegionsShrinkThePicture()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(int, width);
+        QFETCH(bool, capped);
+        QFETCH(QPoint, large);
+        QFETCH(QPoint, other);
+        QVERIFY(regionsOf(picture).capped); // too many at the picture's own size
+        const ImportResult result = findPictureRegions(picture, ImportOptions{});
+        QVERIFY(result.error.isEmpty());
+        QVERIFY(result.scaled);
+        QCOMPARE(result.map.width, width);
+        QCOMPARE(result.map.capped, capped);
+        if (capped)
+            QCOMPARE(result.map.count, MaxImportedRegions);
+        else
+            QVERIFY(result.map.count < MaxImportedRegions);
+        const double scale = double(result.map.width) / picture.width();
+        const auto regionAt = [&](QPoint p) {
+            return result.map.region[size_t(int(p.y() * scale)) * size_t(result.map.width) + size_t(int(p.x() * scale))];
+        };
+        QVERIFY(regionAt(large) > 0);
+        QVERIFY(regionAt(other) > 0);
+        QVERIFY(regionAt(large) != regionAt(other));
     }
 };
 

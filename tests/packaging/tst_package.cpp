@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,20 @@ QStringList snapshot(const QString &root)
     }
     entries.sort();
     return entries;
+}
+
+// The program's environment with every folder of the user's own in home, all empty.
+QProcessEnvironment scratchHome(const QTemporaryDir &home)
+{
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    return env;
 }
 
 } // namespace
@@ -169,8 +184,10 @@ private slots:
 
     void programFindsItsFolderThroughTheLink()
     {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The user's own drawings would follow the program's: this user has none.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QProcessEnvironment env = scratchHome(home);
         const Run listing = run(m_root + QStringLiteral("/usr/bin/tingolo"), {QStringLiteral("--disegni")}, 60000, env);
         QCOMPARE(listing.exitCode, 0);
         const QStringList lines = listing.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -186,22 +203,25 @@ private slots:
         // Started for real (offscreen), with the user's folders in a scratch home.
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        QDir(home.path()).mkpath(QStringLiteral("runtime"));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        const QProcessEnvironment env = scratchHome(home);
         const QStringList before = snapshot(m_root);
 
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(m_root + QStringLiteral("/usr/bin/tingolo"), {});
         QVERIFY(program.waitForStarted());
-        // Still running after its start-up: the chooser is up and waiting for the child.
-        QVERIFY2(!program.waitForFinished(3000), qPrintable(QString::fromUtf8(program.readAllStandardError())));
+        // Started: it holds the single-copy lock (looked at, not taken, so that it is not
+        // told another copy runs); then still running, the chooser up and waiting.
+        const QString lock = home.filePath(QStringLiteral("runtime/tingolo.lock"));
+        bool held = false;
+        for (int i = 0; i < 600 && !held && program.state() == QProcess::Running; ++i) {
+            QTest::qWait(50);
+            qint64 pid = 0;
+            QString host, app;
+            held = QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == program.processId();
+        }
+        QVERIFY2(held, qPrintable(QString::fromUtf8(program.readAllStandardError())));
+        QVERIFY2(!program.waitForFinished(1000), qPrintable(QString::fromUtf8(program.readAllStandardError())));
         program.kill();
         program.waitForFinished();
 

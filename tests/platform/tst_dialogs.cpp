@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 // Answers the modal dialog of type T. answer runs on every poll while the dialog is still up,
@@ -41,6 +43,17 @@ void whenShown(std::function<void(T *, bool first)> answer)
     poll->start(50);
 }
 } // namespace
+
+// Takes the documents handed to the system, instead of a viewer.
+class DocumentCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    DocumentCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~DocumentCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 class TestDialogs : public QObject {
     Q_OBJECT
@@ -151,11 +164,35 @@ private slots:
         QCOMPARE(name, QString());
     }
 
-    void openingAMissingDocumentDoesNothing()
+    // Only a file is handed to the system, by its full path; anything else opens nothing.
+    void documentsOpenOnlyWhenThere_data()
     {
-        FakeDialogs fake;
-        ApriDocumento(nullptr, QStringLiteral("/nessuna/cartella/tingolo.pdf"));
-        QVERIFY(fake.messages.isEmpty());
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a file") << "file" << true;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("in a missing folder") << "missing folder" << false;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+    void documentsOpenOnlyWhenThere()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("tingolo.pdf"));
+        if (kind == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n");
+        } else if (kind == QLatin1String("missing folder")) {
+            path = dir.filePath(QStringLiteral("nessuna/cartella/tingolo.pdf"));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        DocumentCatcher catcher;
+        // A relative path, as a program folder given relative to the working folder would be.
+        ApriDocumento(nullptr, QDir::current().relativeFilePath(path));
+        QCOMPARE(catcher.opened, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{});
     }
 };
 

@@ -94,14 +94,14 @@ private slots:
     {
         if (QMediaDevices::defaultAudioOutput().isNull())
             QSKIP("no audio device on this machine");
-        const QString longTone = writeTone(dir, QStringLiteral("lungo.wav"), 3.0);
+        // The long tone lasts far beyond the whole test: only a cut ends it in time.
+        const QString longTone = writeTone(dir, QStringLiteral("lungo.wav"), 60.0);
         const QString shortTone = writeTone(dir, QStringLiteral("corto.wav"), 0.2);
         QtSoundPlayer player;
         player.play(longTone);
-        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 5000);
         player.play(shortTone);
-        // Had the long tone gone on, the device would be busy for seconds more.
-        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
     }
 };
 

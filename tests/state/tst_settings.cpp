@@ -1,5 +1,7 @@
 // The settings record and its 73-line file: defaults, the exact bytes written, and every
 // kind of bad file falling back to the full defaults.
+#include "FullDisk.h"
+#include "OrdinaryUser.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 
@@ -96,6 +98,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(makerSettingsFolder()));
     }
 
+    // The fixtures are the default record in the file's line forms (« 6 », « 255 », " Rosso",
+    // ...; 73 lines, CR LF, Windows-1252) and the five-line readme, as bytes, not made by this code.
     void defaultSaveWritesTheExactFileAndReadme()
     {
         ImpostazioniPredefinite();
@@ -267,16 +271,27 @@ private slots:
         } else if (kind == "folder") {
             QVERIFY(QDir().mkpath(SettingsFilePath));
         } else if (kind == "unreadable") {
-            if (geteuid() == 0)
-                QSKIP("root reads every file");
             writeAll(SettingsFilePath, joinLines(lines));
             QFile::setPermissions(SettingsFilePath, QFileDevice::WriteOwner);
+            // The ordinary user must reach the file, only not read it.
+            for (QString folder = programSettingsFolder(); folder.startsWith(m_root.path());
+                 folder = QFileInfo(folder).path())
+                QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ExeGroup | QFileDevice::ExeOther);
         } else if (kind == "empty") {
             writeAll(SettingsFilePath, QByteArray());
         }
 
         scribbleOverSettings();
-        CaricaImpostazioni();
+        if (kind == "unreadable") {
+            AsOrdinaryUser user;
+            if (!user.active())
+                QSKIP("root cannot act as an ordinary user here");
+            QVERIFY(QFileInfo(SettingsFilePath).isFile());
+            QVERIFY(!QFile(SettingsFilePath).open(QIODevice::ReadOnly));
+            CaricaImpostazioni();
+        } else {
+            CaricaImpostazioni();
+        }
         if (kind == "no final line end") {
             QCOMPARE(Settings.ColorCount, int16_t(9));
             return;
@@ -315,18 +330,43 @@ private slots:
         QVERIFY(r.error.contains(QStringLiteral("ImpostazioniProgrammiVelmora")));
     }
 
+    // A save that fails part-way through writing the file itself (the disk takes no more
+    // bytes): the old file stays whole, no half copy is left, and the failure names the file.
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("settings") << "tingolo.ini";
+        QTest::newRow("scanning options") << "scansione.ini";
+    }
     void failedSaveKeepsTheOldFile()
     {
+        QFETCH(QString, file);
+        const bool settings = file == QLatin1String("tingolo.ini");
+        const auto save = [settings] { return settings ? SalvaImpostazioni() : SalvaOpzioniScansione(); };
+        const QString path = settings ? SettingsFilePath : scanOptionsFilePath();
+        QCOMPARE(QFileInfo(path).fileName(), file);
         ImpostazioniPredefinite();
-        QVERIFY(SalvaImpostazioni().ok);
-        const QByteArray before = readAll(SettingsFilePath);
-        // Point the save at a path whose folder is missing: the write cannot start.
-        const QString good = SettingsFilePath;
-        SettingsFilePath = programSettingsFolder() + QStringLiteral("/missing/tingolo.ini");
-        Settings.ColorCount = 3;
-        QVERIFY(!SalvaImpostazioni().ok);
-        SettingsFilePath = good;
-        QCOMPARE(readAll(SettingsFilePath), before);
+        ScanOptions = {};
+        QVERIFY(save().ok);
+        const QByteArray before = readAll(path);
+        QVERIFY(before.size() > 200);
+
+        // Something else to write.
+        Settings.ColorNames[0] = QStringLiteral(" Verde");
+        ScanOptions.HighlightWidth = ScanOptionsRecord{}.HighlightWidth + 1;
+        FileSizeLimit limit(before.size() / 2);
+        if (!limit.active())
+            QSKIP("no file size limit on this system");
+        const SaveResult r = save();
+        limit.release();
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(file), qPrintable(r.error));
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(programSettingsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+
+        // With room again, the same save goes through.
+        QVERIFY(save().ok);
+        QVERIFY(readAll(path) != before);
     }
 
     // A new account: the configuration folder itself, or more of the path, is not there yet.
