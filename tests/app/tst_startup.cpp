@@ -183,7 +183,7 @@ private slots:
     {
         QTest::addColumn<QString>("display");
         QTest::newRow("no DISPLAY at all") << QString();
-        QTest::newRow("DISPLAY names no server") << ":97";
+        QTest::newRow("DISPLAY names no server") << "unused";
     }
 
     void noDisplayEndsWithOneItalianLine()
@@ -193,6 +193,13 @@ private slots:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.remove("WAYLAND_DISPLAY");
         env.remove("DISPLAY");
+        if (display == QLatin1String("unused")) {
+            // A number no X server here holds (other test runs may have one on any fixed number).
+            for (int n = 97; n < 1000 && display == QLatin1String("unused"); ++n)
+                if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                    && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                    display = QStringLiteral(":%1").arg(n);
+        }
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
         env.insert("XDG_RUNTIME_DIR", path("runtime"));
