@@ -4,12 +4,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-const QString AppId = QStringLiteral("it.velmora.Tingolo");
+const QString AppId = QStringLiteral("it.velmora.tingolo");
 
 struct Run {
     int exitCode = -1;
@@ -161,8 +162,10 @@ private slots:
         const Run f = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, field});
         QCOMPARE(f.exitCode, 0);
         QStringList names;
-        for (const QString &relation : f.out.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            names << relation.trimmed().section(QLatin1Char(' '), 0, 0);
+        // "libc6 (>= 2.34)" is "libc6"; alternatives stay whole: "a | b".
+        static const QRegularExpression version(QStringLiteral("\\s*\\([^)]*\\)"));
+        for (QString relation : f.out.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            names << relation.remove(version).simplified();
         for (const QString &package : packages)
             QVERIFY2(names.contains(package), qPrintable(package + QStringLiteral(" not in ") + f.out));
     }
@@ -208,22 +211,31 @@ private slots:
         QCOMPARE(snapshot(m_root), before);
     }
 
+    // Silent, hints and pedantic notes included: a hint today is a menu entry shown twice.
     void checkers_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("remark"); // what a line saying something looks like
         QTest::newRow("desktop-file-validate")
-            << "desktop-file-validate" << QStringList{m_root + "/usr/share/applications/" + AppId + ".desktop"};
+            << "desktop-file-validate" << QStringList{m_root + "/usr/share/applications/" + AppId + ".desktop"} << ".";
+        // It always ends with a verdict line; remarks are "E:", "W:", "I:" or "P:" lines.
         QTest::newRow("appstreamcli")
-            << "appstreamcli" << QStringList{"validate", "--no-net", m_root + "/usr/share/metainfo/" + AppId + ".metainfo.xml"};
-        QTest::newRow("lintian") << "lintian" << QStringList{"--fail-on", "error,warning", m_deb};
+            << "appstreamcli"
+            << QStringList{"validate", "--no-net", "--pedantic", m_root + "/usr/share/metainfo/" + AppId + ".metainfo.xml"}
+            << "^[EWIP]: ";
+        QTest::newRow("lintian") << "lintian" << QStringList{"--fail-on", "error,warning", m_deb} << ".";
     }
     void checkers()
     {
         QFETCH(QString, program);
         QFETCH(QStringList, args);
+        QFETCH(QString, remark);
         const Run check = run(program, args);
-        QVERIFY2(check.exitCode == 0, qPrintable(program + QStringLiteral(":\n") + check.out + check.err));
+        const QString said = check.out + check.err;
+        QVERIFY2(check.exitCode == 0, qPrintable(program + QStringLiteral(":\n") + said));
+        const QRegularExpression saysSomething(remark, QRegularExpression::MultilineOption);
+        QVERIFY2(!saysSomething.match(said).hasMatch(), qPrintable(program + QStringLiteral(":\n") + said));
     }
 };
 
