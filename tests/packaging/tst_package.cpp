@@ -154,6 +154,8 @@ private slots:
                                   << QStringList{"speech-dispatcher", "speech-dispatcher-espeak-ng", "qt6-speech-speechd-plugin",
                                                  "libqt6svg6", "libqt6multimedia6", "libqt6printsupport6"};
         QTest::newRow("printing") << "Recommends" << QStringList{"cups", "printer-driver-cups-pdf"};
+        // Without a PDF viewer the manual opens in the web browser: any of these is better.
+        QTest::newRow("manual viewer") << "Recommends" << QStringList{"evince | atril | okular | qpdfview"};
     }
     void relations()
     {
