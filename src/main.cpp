@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "state/ProgramFolder.h"
 #include "app/Screens.h"
+#include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"
 #include "colouring/FormColora.h"
@@ -53,5 +54,7 @@ int main(int argc, char **argv)
             chooser->activateWindow();
         }))
         return 0;
+    // From here on the settings are loaded: a close or a signal saves them as the bee does.
+    endThroughTheExitCommand(app);
     return app.exec();
 }
