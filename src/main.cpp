@@ -2,6 +2,7 @@
 #include "assets/Pictures.h"
 #include "state/Catalogue.h"
 #include "state/DisplayCheck.h"
+#include "app/CommandLine.h"
 #include "app/Main.h"
 #include "state/ProgramFolder.h"
 #include "app/Screens.h"
@@ -33,13 +34,20 @@ int printDrawings()
 
 int main(int argc, char **argv)
 {
+    // Help, version and mistakes are answered before any window system is touched.
+    const CommandLine line = readCommandLine(argc, argv);
+    if (line.action == CommandLine::Action::ListDrawings) {
+        QCoreApplication core(argc, argv);
+        core.setApplicationName(QStringLiteral("Tingolo"));
+        return printDrawings();
+    }
+    if (line.action != CommandLine::Action::Run)
+        return printCommandLineAnswer(line);
     useLocaleTheSpeechServerAccepts(); // before any thread reads the environment
     std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
     displayCheck.reset();
     app.setApplicationName(QStringLiteral("Tingolo"));
-    if (app.arguments().contains(QStringLiteral("--disegni")))
-        return printDrawings();
     // Every word the program shows is Italian, Qt's own dialogs included.
     QTranslator qtItalian;
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
