@@ -2,7 +2,7 @@
 // picture on Ctrl+S, and on leaving it when the scanning options ask for it.
 #include "FormColora.h"
 
-#include "CornerMessage.h"
+#include "widgets/CornerMessage.h"
 #include "PictureFile.h"
 #include "adddrawing/DrawingsMenu.h"
 #include "state/ScanOptions.h"

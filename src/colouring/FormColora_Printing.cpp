@@ -1,6 +1,9 @@
 // Printing the drawing as coloured so far: the clean copy on white, fitted to the page.
 #include "FormColora.h"
 
+#include "widgets/CornerMessage.h"
+#include "PictureFile.h"
+
 #include "state/Catalogue.h"
 #include "state/Settings.h"
 #include "drawing/Drawing.h"
@@ -15,21 +18,6 @@
 #include <QFrame>
 #include <QPainter>
 #include <QTimer>
-
-namespace {
-
-// A name that does not overwrite an earlier page.
-QString freePdfPath(const QString &folder, const QString &drawing)
-{
-    const QString stem = (drawing.isEmpty() ? QStringLiteral("disegno") : drawing) + QLatin1Char(' ')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
-    for (int i = 2; QFileInfo::exists(path); ++i)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(i));
-    return path;
-}
-
-} // namespace
 
 void FormColora::Stampa()
 {
@@ -56,8 +44,9 @@ void FormColora::Stampa()
     bool saved = false;
     if (!printed) {
         // Nothing could print: keep the page as a PDF in the user's documents.
+        // Named as the saved pictures are: "casa 2026-12-13 10-42.pdf".
         const QString folder = savedPagesFolder();
-        savedAs = freePdfPath(folder, drawing);
+        savedAs = freeFilePath(folder, workFileName(ShockwaveFlash2->movie(), pictureClock()(), QStringLiteral("pdf")));
         saved = QDir().mkpath(folder) && writePagePdf(savedAs, drawing, page);
     }
     MostraOggetto(*ShockwaveFlash2, pencil, pencilShown);
@@ -70,7 +59,11 @@ void FormColora::Stampa()
     // 6. to 8. Back to the screen as it was.
     Frame1->hide();
     RimettiMenu();
-    if (!printed) {
+    if (printed) {
+        // Accepted by the system: a word in the corner, no dialog, the scan goes on.
+        const QString name = printer().printerName();
+        m_message->showFor(name.isEmpty() ? QStringLiteral("Stampato") : QStringLiteral("Stampato su %1").arg(name));
+    } else {
         if (saved)
             dialogs().message(this,
                               QStringLiteral("Non è stato possibile stampare: il disegno è stato salvato "
