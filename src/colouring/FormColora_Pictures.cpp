@@ -24,6 +24,11 @@ void FormColora::buildDrawingsMenu()
     mnuSalva = mnuDisegni->addAction(QStringLiteral("Salva l'immagine"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                                      &FormColora::SalvaImmagine);
     m_message = new CornerMessage(Client, ShockwaveFlash1);
+    // The chooser opens on a drawing added from here; the corner names it at once.
+    connect(&drawingsAdded(), &DrawingsAdded::added, this, [this](QWidget *owner, const QString &path) {
+        if (owner == this)
+            m_message->showFor(addedDrawingMessage(path));
+    });
 }
 
 void FormColora::SalvaImmagine()
