@@ -11,7 +11,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-// Told when "Salva" has written a new drawing and the catalogue lists it: the screen the
+// Told when "Salva" has written a new drawing, the catalogue read again: the screen the
 // command came from, the drawing's file. The screens say so and the chooser goes to it.
 class DrawingsAdded : public QObject {
     Q_OBJECT
