@@ -221,12 +221,13 @@ private slots:
         QTest::addColumn<QString>("remark"); // what a line saying something looks like
         QTest::newRow("desktop-file-validate")
             << "desktop-file-validate" << QStringList{m_root + "/usr/share/applications/" + AppId + ".desktop"} << ".";
-        // It always ends with a verdict line; remarks are "E:", "W:", "I:" or "P:" lines.
+        // Both say more than their remarks (a verdict line; lintian run as root says so):
+        // remarks are the lines "E:", "W:", "I:", "P:", "N:" ...
         QTest::newRow("appstreamcli")
             << "appstreamcli"
             << QStringList{"validate", "--no-net", "--pedantic", m_root + "/usr/share/metainfo/" + AppId + ".metainfo.xml"}
-            << "^[EWIP]: ";
-        QTest::newRow("lintian") << "lintian" << QStringList{"--fail-on", "error,warning", m_deb} << ".";
+            << "^[A-Z]: ";
+        QTest::newRow("lintian") << "lintian" << QStringList{"--fail-on", "error,warning", m_deb} << "^[A-Z]: ";
     }
     void checkers()
     {
