@@ -34,20 +34,22 @@ void FormColora::Stampa()
     const QString pencil = QStringLiteral("matita");
     const bool pencilShown = ShockwaveFlash2->drawing().isVisible(pencil);
     MostraOggetto(*ShockwaveFlash2, pencil, false);
-    const QString drawing = QFileInfo(ShockwaveFlash2->movie()).completeBaseName();
+    // One name for the job, the PDF printer's file and a page kept instead, as the saved
+    // pictures are named: "casa 2026-12-13 10-42".
+    const QString pageFile = workFileName(ShockwaveFlash2->movie(), pictureClock()(), QStringLiteral("pdf"));
+    const QString title = QFileInfo(pageFile).completeBaseName();
     const PagePainter page = [this](QPainter &painter, const QRectF &area) {
         painter.fillRect(area, Qt::white);
         ShockwaveFlash2->paintMovie(painter, area);
     };
-    const bool printed = printer().printPage(drawing.isEmpty() ? QStringLiteral("Tingolo") : drawing, page);
+    const bool printed = printer().printPage(title, page);
     QString savedAs;
     bool saved = false;
     if (!printed) {
         // Nothing could print: keep the page as a PDF in the user's documents.
-        // Named as the saved pictures are: "casa 2026-12-13 10-42.pdf".
         const QString folder = savedPagesFolder();
-        savedAs = freeFilePath(folder, workFileName(ShockwaveFlash2->movie(), pictureClock()(), QStringLiteral("pdf")));
-        saved = QDir().mkpath(folder) && writePagePdf(savedAs, drawing, page);
+        savedAs = freeFilePath(folder, pageFile);
+        saved = QDir().mkpath(folder) && writePagePdf(savedAs, title, page);
     }
     MostraOggetto(*ShockwaveFlash2, pencil, pencilShown);
     if (printed) {

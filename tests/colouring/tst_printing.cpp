@@ -57,8 +57,10 @@ struct PdfFilePrinter : Printer {
 
 struct NoPrinter : Printer {
     ScreenDuringPrint seen;
-    bool printPage(const QString &, const PagePainter &) override
+    QString job;
+    bool printPage(const QString &jobName, const PagePainter &) override
     {
+        job = jobName;
         if (FormColora *f = formColora())
             seen = lookAt(f);
         return false;
@@ -203,6 +205,7 @@ private slots:
 
         const QStringList pages = QDir(documents).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         QCOMPARE(pages, QStringList{QStringLiteral("casa 2026-12-13 10-42.pdf")});
+        QCOMPARE(none.job, QStringLiteral("casa 2026-12-13 10-42")); // the queue shows the same name
         QCOMPARE(pages.first(), pictureFileName(QStringLiteral("03-casa.swf"), FormColora::pictureClock()()).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
         const CornerMessage *said = form->findChild<CornerMessage *>();
         QVERIFY(!said || !said->isVisible()); // nothing printed: no "Stampato"
