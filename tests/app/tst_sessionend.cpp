@@ -236,7 +236,17 @@ private slots:
             held = QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == program.processId();
         }
         QVERIFY2(held, "the program does not start");
-        QTest::qWait(2000);
+        // Its settings are loaded once it catches SIGTERM (Linux lists caught signals).
+        const auto catchesSigterm = [&program] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(), 30000);
         QVERIFY2(program.state() == QProcess::Running, qPrintable(QString::fromUtf8(program.readAllStandardError())));
         program.terminate(); // SIGTERM, as the session sends it
         QVERIFY(program.waitForFinished(20000));
