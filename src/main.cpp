@@ -1,5 +1,7 @@
 // The program: start-up, then the window system drives everything.
 #include "Program.h"
+#include "app/CommandLine.h"
+#include "app/SessionEnd.h"
 #include "state/Catalogue.h"
 #include "state/DisplayCheck.h"
 #include "state/ProgramFolder.h"
@@ -27,13 +29,20 @@ int printDrawings()
 
 int main(int argc, char **argv)
 {
+    // Help, version and mistakes are answered before any window system is touched.
+    const CommandLine line = readCommandLine(argc, argv);
+    if (line.action == CommandLine::Action::ListDrawings) {
+        QCoreApplication core(argc, argv);
+        core.setApplicationName(QStringLiteral("Tingolo"));
+        return printDrawings();
+    }
+    if (line.action != CommandLine::Action::Run)
+        return printCommandLineAnswer(line);
     useLocaleTheSpeechServerAccepts(); // before any thread reads the environment
     std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
     displayCheck.reset();
     app.setApplicationName(QStringLiteral("Tingolo"));
-    if (app.arguments().contains(QStringLiteral("--disegni")))
-        return printDrawings();
     // Every word the program shows is Italian, Qt's own dialogs included.
     QTranslator qtItalian;
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -41,5 +50,7 @@ int main(int argc, char **argv)
     SingleInstance instance;
     if (!startProgram(instance))
         return 0;
+    // From here on the settings are loaded: a close or a signal saves them as the bee does.
+    endThroughTheExitCommand(app);
     return app.exec();
 }

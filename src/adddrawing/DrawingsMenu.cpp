@@ -4,6 +4,7 @@
 
 #include "import/PictureLoader.h"
 #include "platform/Dialogs.h"
+#include "state/Catalogue.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,5 +59,31 @@ bool addDrawingFromPicture(QWidget *owner)
         return false;
     }
     AddDrawingWindow window(picture.image, *file, owner);
-    return window.exec() == QDialog::Accepted;
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    emit drawingsAdded().added(owner, window.savedPath());
+    return true;
+}
+
+DrawingsAdded &drawingsAdded()
+{
+    static DrawingsAdded notifier;
+    return notifier;
+}
+
+int catalogueIndexOf(const QString &path)
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (int i = 0; i < DrawingCount; ++i)
+        if (QFileInfo(catalogueEntryPath(i)).absoluteFilePath() == wanted)
+            return i;
+    return -1;
+}
+
+QString addedDrawingMessage(const QString &path)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    if (catalogueIndexOf(path) >= 0)
+        return QStringLiteral("Aggiunto il disegno «%1»").arg(name);
+    return QStringLiteral("Il disegno «%1» è salvato, ma la scelta ne mostra al massimo %2").arg(name).arg(MaxDrawings);
 }

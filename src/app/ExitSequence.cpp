@@ -17,11 +17,16 @@ std::function<void(int)> &processEnd()
     static std::function<void(int)> end;
     return end;
 }
+std::function<void()> &exitCommand()
+{
+    static std::function<void()> command;
+    return command;
+}
 } // namespace
 
 void setProcessEndForTests(std::function<void(int)> end) { processEnd() = std::move(end); }
 
-void EsciDalProgramma()
+QStringList saveSettings()
 {
     // Both files, each on its own: one failing never keeps the other from being written.
     QStringList failed;
@@ -29,12 +34,38 @@ void EsciDalProgramma()
         if (!saved.ok && !failed.contains(saved.error))
             failed << saved.error;
     }
-    if (!failed.isEmpty()) {
-        dialogs().message(nullptr,
-                          QStringLiteral("Non è stato possibile salvare le impostazioni nel file:\n%1")
-                              .arg(failed.join(QLatin1Char('\n'))),
-                          QStringLiteral("Errore"), MessageIcon::Critical);
-    }
+    return failed;
+}
+
+void tellSettingsNotSaved(QWidget *owner, const QStringList &failed)
+{
+    dialogs().message(owner,
+                      QStringLiteral("Non è stato possibile salvare le impostazioni nel file:\n%1")
+                          .arg(failed.join(QLatin1Char('\n'))),
+                      QStringLiteral("Errore"), MessageIcon::Critical);
+}
+
+bool saveSettingsTellingFailure(QWidget *owner)
+{
+    const QStringList failed = saveSettings();
+    if (!failed.isEmpty())
+        tellSettingsNotSaved(owner, failed);
+    return failed.isEmpty();
+}
+
+void setExitCommand(std::function<void()> command) { exitCommand() = std::move(command); }
+
+void runExitCommand()
+{
+    if (exitCommand())
+        exitCommand()();
+    else
+        EsciDalProgramma();
+}
+
+void EsciDalProgramma()
+{
+    saveSettingsTellingFailure();
     for (auto &release : takeExitReleases())
         release();
 

@@ -2,6 +2,7 @@
 
 #include "adddrawing/DrawingsMenu.h"
 #include "widgets/ArrowImage.h"
+#include "widgets/CornerMessage.h"
 #include "widgets/HighlightRing.h"
 #include "widgets/KeyReceiver.h"
 #include "widgets/PictureBox.h"
@@ -92,6 +93,8 @@ void FormScegli::createControls()
     setDesign(m_automatic, QRect(9480, 2280, 495, 495));
     createScan();
     addDrawingShortcut(this);
+    m_message = new CornerMessage(this, m_frame1);
+    connect(&drawingsAdded(), &DrawingsAdded::added, this, &FormScegli::showAddedDrawing);
 }
 
 void FormScegli::Form_Load()
@@ -158,6 +161,7 @@ void FormScegli::Form_Activate()
 
     // 6. The scanning timer and the start of a scan.
     startScan();
+    lightAddedDrawing();
 }
 
 bool FormScegli::isCellShown(int cell) const { return !m_picture1[cell]->isHidden(); }

@@ -21,6 +21,7 @@
 #include <memory>
 
 class ArrowImage;
+class CornerMessage;
 class DrawingView;
 class HighlightRing;
 class KeyReceiver;
@@ -45,6 +46,11 @@ public:
     void PaginaPrecedente();
     void PaginaSuccessiva();
     void ApriDisegno(int slot);
+    // A drawing just added: the chooser goes to the page that holds it with that drawing lit
+    // (the pointer's highlight, or the scan on it), and says so when the command came from here.
+    void showAddedDrawing(QWidget *owner, const QString &path);
+    // The cell lit for a drawing just added, -1 when none.
+    int addedCell() const { return m_addedCell; }
 
     // The eight cells as scan items: shown or not, their colour, and what choosing one does.
     bool isCellShown(int cell) const override;
@@ -108,6 +114,8 @@ private:
     void sayCell(int cell) override;
     bool speaking() const override;
     void ringCell(int cell, double colourNumber);
+    void showPageArrows();
+    void lightAddedDrawing();
 
     std::unique_ptr<clsResize> m_resize;
     std::array<PictureBox *, CellCount> m_picture1{};
@@ -121,6 +129,8 @@ private:
     QPointer<QWidget> m_colouring;
     // A click on a drawing that the drawing did not report as a region still picks it.
     bool m_viewPressReported = false;
+    CornerMessage *m_message = nullptr;
+    int m_addedCell = -1;
 };
 
 // The one chooser screen of the process, created on first use.

@@ -57,6 +57,7 @@ void FormScegli::ImpostaColoriDisegno()
 
 void FormScegli::PaginaPrecedente()
 {
+    m_addedCell = -1;
     --ShownPage;
     m_picture1[NextPageCell]->show();
     if (ShownPage == 0)
@@ -66,6 +67,7 @@ void FormScegli::PaginaPrecedente()
 
 void FormScegli::PaginaSuccessiva()
 {
+    m_addedCell = -1;
     ++ShownPage;
     m_picture1[PreviousPageCell]->show();
     if ((ShownPage + 1) * 6 >= DrawingCount)
@@ -75,6 +77,7 @@ void FormScegli::PaginaSuccessiva()
 
 void FormScegli::ApriDisegno(int slot)
 {
+    m_addedCell = -1;
     SelectedDrawing = int16_t(ShownPage * 6 + slot);
     if (!m_colouring) {
         const auto factory = colouringScreenFactory();

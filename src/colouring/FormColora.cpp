@@ -63,6 +63,13 @@ FormColora::FormColora(QWidget *parent)
     buildPanels();
     m_drawings = std::make_unique<DrawingPair>(*ShockwaveFlash1, *ShockwaveFlash2);
     Form_Load();
+    // A close or the session's end while colouring ends as the bee does from here.
+    setExitCommand([screen = QPointer<FormColora>(this)] {
+        if (screen)
+            screen->Esci();
+        else
+            EsciDalProgramma();
+    });
 }
 
 FormColora::~FormColora() = default;

@@ -2,7 +2,7 @@
 // picture on Ctrl+S, and on leaving it when the scanning options ask for it.
 #include "FormColora.h"
 
-#include "CornerMessage.h"
+#include "widgets/CornerMessage.h"
 #include "PictureFile.h"
 #include "adddrawing/DrawingsMenu.h"
 #include "state/ScanOptions.h"
@@ -24,6 +24,11 @@ void FormColora::buildDrawingsMenu()
     mnuSalva = mnuDisegni->addAction(QStringLiteral("Salva l'immagine"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                                      &FormColora::SalvaImmagine);
     m_message = new CornerMessage(Client, ShockwaveFlash1);
+    // The chooser opens on a drawing added from here; the corner names it at once.
+    connect(&drawingsAdded(), &DrawingsAdded::added, this, [this](QWidget *owner, const QString &path) {
+        if (owner == this)
+            m_message->showFor(addedDrawingMessage(path));
+    });
 }
 
 void FormColora::SalvaImmagine()

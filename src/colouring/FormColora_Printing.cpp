@@ -1,6 +1,9 @@
 // Printing the drawing as coloured so far: the clean copy on white, fitted to the page.
 #include "FormColora.h"
 
+#include "widgets/CornerMessage.h"
+#include "PictureFile.h"
+
 #include "state/Catalogue.h"
 #include "state/Settings.h"
 #include "drawing/Drawing.h"
@@ -15,21 +18,6 @@
 #include <QFrame>
 #include <QPainter>
 #include <QTimer>
-
-namespace {
-
-// A name that does not overwrite an earlier page.
-QString freePdfPath(const QString &folder, const QString &drawing)
-{
-    const QString stem = (drawing.isEmpty() ? QStringLiteral("disegno") : drawing) + QLatin1Char(' ')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
-    for (int i = 2; QFileInfo::exists(path); ++i)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(i));
-    return path;
-}
-
-} // namespace
 
 void FormColora::Stampa()
 {
@@ -46,19 +34,22 @@ void FormColora::Stampa()
     const QString pencil = QStringLiteral("matita");
     const bool pencilShown = ShockwaveFlash2->drawing().isVisible(pencil);
     MostraOggetto(*ShockwaveFlash2, pencil, false);
-    const QString drawing = QFileInfo(ShockwaveFlash2->movie()).completeBaseName();
+    // One name for the job, the PDF printer's file and a page kept instead, as the saved
+    // pictures are named: "casa 2026-12-13 10-42".
+    const QString pageFile = workFileName(ShockwaveFlash2->movie(), pictureClock()(), QStringLiteral("pdf"));
+    const QString title = QFileInfo(pageFile).completeBaseName();
     const PagePainter page = [this](QPainter &painter, const QRectF &area) {
         painter.fillRect(area, Qt::white);
         ShockwaveFlash2->paintMovie(painter, area);
     };
-    const bool printed = printer().printPage(drawing.isEmpty() ? QStringLiteral("Tingolo") : drawing, page);
+    const bool printed = printer().printPage(title, page);
     QString savedAs;
     bool saved = false;
     if (!printed) {
         // Nothing could print: keep the page as a PDF in the user's documents.
         const QString folder = savedPagesFolder();
-        savedAs = freePdfPath(folder, drawing);
-        saved = QDir().mkpath(folder) && writePagePdf(savedAs, drawing, page);
+        savedAs = freeFilePath(folder, pageFile);
+        saved = QDir().mkpath(folder) && writePagePdf(savedAs, title, page);
     }
     MostraOggetto(*ShockwaveFlash2, pencil, pencilShown);
     if (printed) {
@@ -70,7 +61,11 @@ void FormColora::Stampa()
     // 6. to 8. Back to the screen as it was.
     Frame1->hide();
     RimettiMenu();
-    if (!printed) {
+    if (printed) {
+        // Accepted by the system: a word in the corner, no dialog, the scan goes on.
+        const QString name = printer().printerName();
+        m_message->showFor(name.isEmpty() ? QStringLiteral("Stampato") : QStringLiteral("Stampato su %1").arg(name));
+    } else {
         if (saved)
             dialogs().message(this,
                               QStringLiteral("Non è stato possibile stampare: il disegno è stato salvato "

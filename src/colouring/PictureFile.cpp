@@ -67,10 +67,24 @@ QString savedPicturesFolder()
 
 void setSavedPicturesFolderForTests(const QString &folder) { folderOverride() = folder; }
 
-QString pictureFileName(const QString &drawingFile, const QDateTime &when)
+QString workFileName(const QString &drawingFile, const QDateTime &when, const QString &extension)
 {
     return drawingTitle(drawingFile) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm"))
-        + QStringLiteral(".png");
+        + QLatin1Char('.') + extension;
+}
+
+QString pictureFileName(const QString &drawingFile, const QDateTime &when)
+{
+    return workFileName(drawingFile, when, QStringLiteral("png"));
+}
+
+QString freeFilePath(const QString &folder, const QString &name)
+{
+    const QFileInfo file(name);
+    QString path = QDir(folder).filePath(name);
+    for (int i = 2; QFileInfo::exists(path); ++i)
+        path = QDir(folder).filePath(QStringLiteral("%1 (%2).%3").arg(file.completeBaseName()).arg(i).arg(file.suffix()));
+    return path;
 }
 
 QImage renderPicture(const QSizeF &stage, const PagePainter &paint)

@@ -17,9 +17,13 @@ constexpr int PictureLongSide = 1600;
 QString savedPicturesFolder();
 void setSavedPicturesFolderForTests(const QString &folder);
 
-// "casa 2026-12-13 10-42.png" for the drawing file "03-casa.swf": the ordering prefix goes,
-// characters no file system takes become blanks.
-QString pictureFileName(const QString &drawingFile, const QDateTime &when);
+// One naming rule for the child's kept work, pictures and pages alike: "casa 2026-12-13
+// 10-42.png" for the drawing file "03-casa.swf" (extension "png"): the ordering prefix goes,
+// characters no file system takes become blanks, the time has dashes.
+QString workFileName(const QString &drawingFile, const QDateTime &when, const QString &extension);
+QString pictureFileName(const QString &drawingFile, const QDateTime &when); // the PNG's
+// The path of name in folder, or of "stem (2).ext", "stem (3).ext"... when it is taken.
+QString freeFilePath(const QString &folder, const QString &name);
 
 // The page painted on white at PictureLongSide on the stage's long side.
 QImage renderPicture(const QSizeF &stage, const PagePainter &paint);

@@ -29,9 +29,16 @@ public:
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
             return false;
+        // The description is the name the printer dialogs show ("Laser aula 3"); a queue
+        // made without one has only its own name.
+        m_name = info.description().trimmed().isEmpty() ? info.printerName() : info.description().trimmed();
         QPrinter device(info, QPrinter::HighResolution);
         return printPageOn(device, jobName, paint);
     }
+    QString printerName() const override { return m_name; }
+
+private:
+    QString m_name;
 };
 
 QString &foldersOverride()

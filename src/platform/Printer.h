@@ -20,6 +20,8 @@ public:
     // One page on the default printer, in landscape. False when there is no printer or the
     // job could not be started or finished.
     virtual bool printPage(const QString &jobName, const PagePainter &paint) = 0;
+    // The printer the last page went to, as the user knows it; empty when unknown.
+    virtual QString printerName() const { return {}; }
 };
 
 // The printer in use: the system's default printer unless a test put a

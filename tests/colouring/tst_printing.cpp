@@ -7,6 +7,8 @@
 #include "widgets/SvgImage.h"
 #include "platform/Printer.h"
 #include "PrintedPage.h"
+#include "colouring/PictureFile.h"
+#include "widgets/CornerMessage.h"
 
 #include <QAction>
 #include <QFrame>
@@ -16,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -38,6 +41,7 @@ ScreenDuringPrint lookAt(FormColora *f)
 struct PdfFilePrinter : Printer {
     QString file;
     int jobs = 0;
+    QString printerName() const override { return QStringLiteral("Laser aula 3"); }
     ScreenDuringPrint seen;
     bool printPage(const QString &jobName, const PagePainter &paint) override
     {
@@ -53,8 +57,10 @@ struct PdfFilePrinter : Printer {
 
 struct NoPrinter : Printer {
     ScreenDuringPrint seen;
-    bool printPage(const QString &, const PagePainter &) override
+    QString job;
+    bool printPage(const QString &jobName, const PagePainter &) override
     {
+        job = jobName;
         if (FormColora *f = formColora())
             seen = lookAt(f);
         return false;
@@ -132,6 +138,11 @@ private slots:
         QCOMPARE(form->Timer1->isActive(), mode > 0);
         QVERIFY(fx.dialogsSeen.messages.isEmpty());
         QVERIFY(!QDir(documents).exists());
+        // Said in the corner, without a dialog to dismiss: the scan goes on.
+        const CornerMessage *said = form->findChild<CornerMessage *>();
+        QVERIFY(said && said->isVisible());
+        QCOMPARE(said->text(), QStringLiteral("Stampato su Laser aula 3"));
+        QVERIFY(said->testAttribute(Qt::WA_TransparentForMouseEvents) && said->focusPolicy() == Qt::NoFocus);
         checkPage(printer.file);
     }
 
@@ -185,6 +196,11 @@ private slots:
         Settings.InputMode = int16_t(mode);
         NoPrinter none;
         Seam<Printer>::Replacement seam{none};
+        // Named as the saved pictures are: no ordering number, the time with dashes.
+        fx.chooseDrawing(QString(), QStringLiteral("03-casa.swf"));
+        const auto clock = FormColora::pictureClock();
+        FormColora::pictureClock() = [] { return QDateTime(QDate(2026, 12, 13), QTime(10, 42, 5)); };
+        const auto restoreClock = qScopeGuard([clock] { FormColora::pictureClock() = clock; });
         QVERIFY(fx.open());
         form = formColora();
         form->Timer1->stop();
@@ -192,8 +208,11 @@ private slots:
         QVERIFY(none.seen.frameShown && none.seen.menusHidden);
 
         const QStringList pages = QDir(documents).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        QCOMPARE(pages.size(), 1);
-        QVERIFY(pages.first().startsWith(QStringLiteral("disegno ")));
+        QCOMPARE(pages, QStringList{QStringLiteral("casa 2026-12-13 10-42.pdf")});
+        QCOMPARE(none.job, QStringLiteral("casa 2026-12-13 10-42")); // the queue shows the same name
+        QCOMPARE(pages.first(), pictureFileName(QStringLiteral("03-casa.swf"), FormColora::pictureClock()()).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
+        const CornerMessage *said = form->findChild<CornerMessage *>();
+        QVERIFY(!said || !said->isVisible()); // nothing printed: no "Stampato"
         const QString page = QDir(documents).filePath(pages.first());
         QCOMPARE(pdfPageCount(page), 1);
 
@@ -207,9 +226,10 @@ private slots:
         QVERIFY(form->MenuBar->isVisible());
         QCOMPARE(form->Timer1->isActive(), mode > 0);
 
-        // A second page does not overwrite the first.
+        // A second page in the same minute does not overwrite the first.
         form->Stampa();
-        QCOMPARE(QDir(documents).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2);
+        QCOMPARE(QDir(documents).entryList({QStringLiteral("*.pdf")}, QDir::Files),
+                 (QStringList{QStringLiteral("casa 2026-12-13 10-42 (2).pdf"), QStringLiteral("casa 2026-12-13 10-42.pdf")}));
     }
 
     void noPrinterAndNoFolderTellsTheUser()

@@ -6,6 +6,7 @@
 #include "PrintedPage.h"
 #include "view/DrawingView.h"
 #include "platform/Printer.h"
+#include "widgets/CornerMessage.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -55,6 +56,10 @@ private slots:
         QCOMPARE(fx.waits, QList<double>{2.0});
         QVERIFY(!form->Frame1->isVisible());
         QVERIFY(form->MenuBar->isVisible());
+        // The queue's name, as the system's printer dialogs show it.
+        const CornerMessage *said = form->findChild<CornerMessage *>();
+        QVERIFY(said && said->isVisible());
+        QCOMPARE(said->text(), QStringLiteral("Stampato su ") + CupsPdfQueue::name());
         delete form;
 
         const QString page = cups.waitForPage(title, 10000);

@@ -7,7 +7,7 @@
 #include "PrintedPage.h"
 #include "state/ScanOptions.h"
 #include "app/ExitSequence.h"
-#include "colouring/CornerMessage.h"
+#include "widgets/CornerMessage.h"
 #include "colouring/PictureFile.h"
 #include "view/DrawingView.h"
 #include "scanning/HeldKeys.h"

@@ -5,12 +5,13 @@
 #include <QImage>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-const QString AppId = QStringLiteral("it.velmora.Tingolo");
+const QString AppId = QStringLiteral("it.velmora.tingolo");
 
 struct Run {
     int exitCode = -1;
@@ -168,6 +169,8 @@ private slots:
                                   << QStringList{"speech-dispatcher", "speech-dispatcher-espeak-ng", "qt6-speech-speechd-plugin",
                                                  "libqt6svg6", "libqt6multimedia6", "libqt6printsupport6"};
         QTest::newRow("printing") << "Recommends" << QStringList{"cups", "printer-driver-cups-pdf"};
+        // Without a PDF viewer the manual opens in the web browser: any of these is better.
+        QTest::newRow("manual viewer") << "Recommends" << QStringList{"evince | atril | okular | qpdfview"};
     }
     void relations()
     {
@@ -176,8 +179,10 @@ private slots:
         const Run f = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, field});
         QCOMPARE(f.exitCode, 0);
         QStringList names;
-        for (const QString &relation : f.out.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            names << relation.trimmed().section(QLatin1Char(' '), 0, 0);
+        // "libc6 (>= 2.34)" is "libc6"; alternatives stay whole: "a | b".
+        static const QRegularExpression version(QStringLiteral("\\s*\\([^)]*\\)"));
+        for (QString relation : f.out.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            names << relation.remove(version).simplified();
         for (const QString &package : packages)
             QVERIFY2(names.contains(package), qPrintable(package + QStringLiteral(" not in ") + f.out));
     }
@@ -228,22 +233,32 @@ private slots:
         QCOMPARE(snapshot(m_root), before);
     }
 
+    // Silent, hints and pedantic notes included: a hint today is a menu entry shown twice.
     void checkers_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("remark"); // what a line saying something looks like
         QTest::newRow("desktop-file-validate")
-            << "desktop-file-validate" << QStringList{m_root + "/usr/share/applications/" + AppId + ".desktop"};
+            << "desktop-file-validate" << QStringList{m_root + "/usr/share/applications/" + AppId + ".desktop"} << ".";
+        // Both say more than their remarks (a verdict line; lintian run as root says so):
+        // remarks are the lines "E:", "W:", "I:", "P:", "N:" ...
         QTest::newRow("appstreamcli")
-            << "appstreamcli" << QStringList{"validate", "--no-net", m_root + "/usr/share/metainfo/" + AppId + ".metainfo.xml"};
-        QTest::newRow("lintian") << "lintian" << QStringList{"--fail-on", "error,warning", m_deb};
+            << "appstreamcli"
+            << QStringList{"validate", "--no-net", "--pedantic", m_root + "/usr/share/metainfo/" + AppId + ".metainfo.xml"}
+            << "^[A-Z]: ";
+        QTest::newRow("lintian") << "lintian" << QStringList{"--fail-on", "error,warning", m_deb} << "^[A-Z]: ";
     }
     void checkers()
     {
         QFETCH(QString, program);
         QFETCH(QStringList, args);
+        QFETCH(QString, remark);
         const Run check = run(program, args);
-        QVERIFY2(check.exitCode == 0, qPrintable(program + QStringLiteral(":\n") + check.out + check.err));
+        const QString said = check.out + check.err;
+        QVERIFY2(check.exitCode == 0, qPrintable(program + QStringLiteral(":\n") + said));
+        const QRegularExpression saysSomething(remark, QRegularExpression::MultilineOption);
+        QVERIFY2(!saysSomething.match(said).hasMatch(), qPrintable(program + QStringLiteral(":\n") + said));
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +93,75 @@ private slots:
         QVERIFY(!r.errLines.isEmpty());
         if (args.first() == QLatin1String("info"))
             QCOMPARE(r.errLines.size(), 1);
+    }
+
+    // Help and version on standard output with status 0; a mistyped option is one Italian line
+    // and the usage on standard error, status 2.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("outStart");
+        QTest::addColumn<QString>("firstErrLine");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Uso:\n  tingolo-swf info FILE.swf\n" << QString();
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "Uso:\n  tingolo-swf info FILE.swf\n" << QString();
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "tingolo-swf " TINGOLO_VERSION "\n" << QString();
+        QTest::newRow("unknown option") << QStringList{"--aiuto"} << 2 << QString() << "tingolo-swf: opzione sconosciuta «--aiuto»";
+        QTest::newRow("unknown subcommand") << QStringList{"paint"} << 2 << QString() << "tingolo-swf: comando sconosciuto «paint»";
+        QTest::newRow("nothing") << QStringList{} << 2 << QString() << "Uso:";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, outStart);
+        QFETCH(QString, firstErrLine);
+        const ToolRun r = tool(args);
+        QCOMPARE(r.exitCode, exitCode);
+        if (outStart.isEmpty())
+            QVERIFY(r.out.isEmpty());
+        else
+            QVERIFY2(QString::fromUtf8(r.out).startsWith(outStart), r.out.constData());
+        if (firstErrLine.isEmpty()) {
+            QVERIFY2(r.errLines.isEmpty(), qPrintable(r.err()));
+        } else {
+            QVERIFY(!r.errLines.isEmpty());
+            QCOMPARE(r.errLines.first(), firstErrLine);
+            QVERIFY2(r.err().contains(QStringLiteral("tingolo-swf import PICTURE")), qPrintable(r.err()));
+        }
+    }
+
+    // The manual page shows every command and option the help lists, and groff has nothing
+    // to say about it.
+    void manPageNamesEveryCommandAndOption()
+    {
+        const QString page = QStringLiteral(SOURCE_DIR "/packaging/tingolo-swf.1");
+        QProcess check;
+        check.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"), page});
+        QVERIFY(check.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(check.readAllStandardError()), QString());
+        QProcess groff;
+        groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-P-cbou"),
+                                              QStringLiteral("-rHY=0"), QStringLiteral("-rLL=300n"), page});
+        QVERIFY(groff.waitForFinished(30000));
+        const QString text = QString::fromUtf8(groff.readAllStandardOutput());
+
+        const ToolRun help = tool({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QStringList words;
+        const QRegularExpression command(QStringLiteral("^  tingolo-swf ([a-z]+)"), QRegularExpression::MultilineOption);
+        for (auto it = command.globalMatch(QString::fromUtf8(help.out)); it.hasNext();)
+            words << QStringLiteral("tingolo-swf ") + it.next().captured(1);
+        const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+        for (auto it = option.globalMatch(QString::fromUtf8(help.out)); it.hasNext();)
+            words << it.next().captured();
+        QVERIFY(words.contains(QStringLiteral("tingolo-swf import")));
+        QVERIFY(words.contains(QStringLiteral("--close-gaps")));
+        QStringList missing;
+        for (const QString &w : words)
+            if (!text.contains(w))
+                missing << w;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     // render draws exactly what the view shows after the same paints and hides.

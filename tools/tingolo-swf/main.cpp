@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -22,12 +23,32 @@ const Subcommand subcommands[] = {
      importCommand},
 };
 
+void printUsage(std::FILE *to)
+{
+    std::fprintf(to, "Uso:\n");
+    for (const auto &s : subcommands)
+        std::fprintf(to, "  tingolo-swf %s\n", s.usage);
+    std::fprintf(to, "  tingolo-swf -h | --help | --version\n");
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage:\n");
-    for (const auto &s : subcommands)
-        std::fprintf(stderr, "  tingolo-swf %s\n", s.usage);
+    printUsage(stderr);
     return 2;
+}
+
+void printHelp()
+{
+    printUsage(stdout);
+    std::fputs("\n"
+               "  info     descrive il disegno in JSON: formato, palco, zone, oggetti presenti e mancanti, danni\n"
+               "  render   disegna il primo fotogramma in un PNG della misura data, dopo i colori e gli oggetti nascosti\n"
+               "  compile  fa di un disegno SVG (con le regole dei disegni di Tingolo) un disegno SWF\n"
+               "  import   fa di una pagina da colorare (PNG, JPEG, BMP, GIF, TIFF, WebP, SVG, PDF) un disegno SWF\n"
+               "\n"
+               "Esce con 0 se riesce, 1 se un file non si legge, non si disegna o non si scrive,\n"
+               "2 se la riga di comando è sbagliata. Il manuale: man tingolo-swf\n",
+               stdout);
 }
 
 } // namespace
@@ -39,6 +60,22 @@ void fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    // Help and version before Qt starts: nothing to load for them.
+    if (argc > 1) {
+        const std::string_view first = argv[1];
+        if (first == "-h" || first == "--help") {
+            printHelp();
+            return 0;
+        }
+        if (first == "--version") {
+            std::printf("tingolo-swf %s\n", TINGOLO_VERSION);
+            return 0;
+        }
+        if (first.size() > 1 && first[0] == '-') {
+            std::fprintf(stderr, "tingolo-swf: opzione sconosciuta «%s»\n", argv[1]);
+            return usage();
+        }
+    }
     // Drawing needs fonts but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -50,6 +87,6 @@ int main(int argc, char **argv)
     for (const auto &s : subcommands)
         if (name == QLatin1String(s.name))
             return s.run(args);
-    fail(QStringLiteral("unknown subcommand \"%1\"").arg(name));
+    fail(QStringLiteral("comando sconosciuto «%1»").arg(name));
     return usage();
 }

@@ -1,0 +1,264 @@
+// The program ended by the window system or the session: the chooser closed, a quit asked by
+// the platform, SIGTERM, SIGHUP and SIGINT all end as the exit command does, saving both
+// settings files once.
+#include "app/ExitSequence.h"
+#include "app/Screens.h"
+#include "app/SessionEnd.h"
+#include "app/SingleInstance.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
+#include "support/FakeDialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The failure message stays open while whileOpen runs: what the user could do meanwhile.
+struct DialogsThatWait : FakeDialogs {
+    std::function<void()> whileOpen;
+    void message(QWidget *owner, const QString &text, const QString &title, MessageIcon icon) override
+    {
+        FakeDialogs::message(owner, text, title, icon);
+        if (whileOpen)
+            whileOpen();
+    }
+};
+
+// As the window system closes a window (Alt+F4, the close button): a spontaneous close.
+bool closeByWindowSystem(QWidget &window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(&window, &close);
+    return close.isAccepted();
+}
+
+enum class Ending { WindowClose, PlatformQuit, Sigterm, Sighup, Sigint };
+
+void end(Ending how, QWidget &chooser)
+{
+    switch (how) {
+    case Ending::WindowClose:
+        closeByWindowSystem(chooser);
+        break;
+    case Ending::PlatformQuit: {
+        QEvent quit(QEvent::Quit); // what QCoreApplication::quit() sends
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        break;
+    }
+    case Ending::Sigterm:
+        ::raise(SIGTERM);
+        break;
+    case Ending::Sighup:
+        ::raise(SIGHUP);
+        break;
+    case Ending::Sigint:
+        ::raise(SIGINT);
+        break;
+    }
+}
+
+} // namespace
+
+class TestSessionEnd : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    DialogsThatWait m_dialogs;
+    QWidget m_chooser;
+    int m_ends = 0;
+
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        setSettingsRoot(path("config"));
+        setProcessEndForTests([this](int code) {
+            QCOMPARE(code, 0);
+            ++m_ends;
+        });
+        setChooserScreen(&m_chooser);
+        endThroughTheExitCommand(*qApp);
+    }
+
+    void init()
+    {
+        QDir(path("config")).removeRecursively();
+        QDir().mkpath(path("config"));
+        m_dialogs.messages.clear();
+        m_dialogs.whileOpen = {};
+        m_ends = 0;
+        setExitCommand({});
+        resetEndForTests();
+        ImpostazioniPredefinite();
+        ScanOptions = ScanOptionsRecord{};
+        SettingsFilePath = defaultSettingsFilePath();
+        m_chooser.show();
+    }
+
+    void endingSavesBothFilesAsTheBeeDoes_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("chooser closed by the window system") << int(Ending::WindowClose);
+        QTest::newRow("quit asked by the platform") << int(Ending::PlatformQuit);
+        QTest::newRow("SIGTERM") << int(Ending::Sigterm);
+        QTest::newRow("SIGHUP") << int(Ending::Sighup);
+        QTest::newRow("SIGINT") << int(Ending::Sigint);
+    }
+    void endingSavesBothFilesAsTheBeeDoes()
+    {
+        QFETCH(int, how);
+        // A change made in a panel, then the program ends without the bee.
+        Settings.ColorCount = 11;
+        Settings.ScanSpeed = 7;
+        ScanOptions.HighlightStyle = 2;
+        end(Ending(how), m_chooser);
+        QTRY_COMPARE(m_ends, 1);
+        QVERIFY(m_chooser.isVisible()); // nothing closed before the save
+
+        ImpostazioniPredefinite();
+        ScanOptions = ScanOptionsRecord{};
+        CaricaImpostazioni();
+        CaricaOpzioniScansione();
+        QCOMPARE(Settings.ColorCount, int16_t(11));
+        QCOMPARE(Settings.ScanSpeed, int16_t(7));
+        QCOMPARE(ScanOptions.HighlightStyle, 2);
+        QVERIFY(m_dialogs.messages.isEmpty()); // silent when it succeeds
+    }
+
+    // The screen that is open decides how the program ends: the colouring screen first lets
+    // go of what it holds (a trial setting, the child's picture).
+    void endingRunsTheOpenScreensExitCommand()
+    {
+        int commands = 0;
+        setExitCommand([&] { ++commands; });
+        end(Ending::WindowClose, m_chooser);
+        QCOMPARE(commands, 1);
+        QCOMPARE(m_ends, 0);
+        QVERIFY(!QFileInfo::exists(defaultSettingsFilePath())); // the command saves, not the close
+    }
+
+    // Only the window system's close ends the program; the program's own close() does not.
+    void programsOwnCloseIsLeftAlone()
+    {
+        QWidget other;
+        other.show();
+        QVERIFY(closeByWindowSystem(other)); // another window closes as before
+        QVERIFY(m_chooser.close());
+        QTest::qWait(20);
+        QCOMPARE(m_ends, 0);
+        QVERIFY(!QFileInfo::exists(makerSettingsFolder()));
+    }
+
+    // A failed save says so once, even when the user closes again or the session sends its
+    // signal while the message is open; the file that could be written is whole.
+    void secondEndWhileTheMessageIsOpenIsIgnored_data()
+    {
+        QTest::addColumn<int>("second");
+        QTest::newRow("closed again") << int(Ending::WindowClose);
+        QTest::newRow("SIGTERM") << int(Ending::Sigterm);
+        QTest::newRow("quit") << int(Ending::PlatformQuit);
+    }
+    void secondEndWhileTheMessageIsOpenIsIgnored()
+    {
+        QFETCH(int, second);
+        QVERIFY(QDir().mkpath(scanOptionsFilePath())); // a folder where the scanning file must go
+        Settings.ColorCount = 9;
+        bool stillShown = false;
+        m_dialogs.whileOpen = [&] {
+            end(Ending(second), m_chooser);
+            QTest::qWait(50);
+            stillShown = m_chooser.isVisible();
+        };
+        end(Ending::WindowClose, m_chooser);
+        QTRY_COMPARE(m_ends, 1);
+        QVERIFY(stillShown);
+        QCOMPARE(m_dialogs.messages.size(), 1);
+        QVERIFY(m_dialogs.messages[0].text.startsWith(QStringLiteral("Non è stato possibile salvare le impostazioni")));
+        QVERIFY(m_dialogs.messages[0].text.contains(QStringLiteral("scansione.ini")));
+        ImpostazioniPredefinite();
+        CaricaImpostazioni();
+        QCOMPARE(Settings.ColorCount, int16_t(9));
+    }
+
+    // The real program, ended by the session's SIGTERM: the settings it loaded are written
+    // back, the scanning file beside them, and it ends normally.
+    void realProgramSavesOnSigterm()
+    {
+        const QString config = path("real-config");
+        const QString folder = config + QStringLiteral("/ImpostazioniProgrammiVelmora/Tingolo");
+        QVERIFY(QDir().mkpath(folder));
+        QDir().mkpath(path("runtime"));
+        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A teacher's file: eleven colours; the scanning file is not there yet.
+        QByteArray mine = readAll(QStringLiteral(FIXTURES_DIR "/state/fixtures/default-tingolo.ini"));
+        QVERIFY(mine.startsWith(" 6 \r\n"));
+        mine.replace(0, 5, " 11 \r\n");
+        {
+            QFile f(folder + QStringLiteral("/tingolo.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mine);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        env.insert("XDG_CONFIG_HOME", config);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PROGRAM_EXE), {});
+        QVERIFY(program.waitForStarted());
+        // Up once it holds its lock (looked at without taking it), then given time to load.
+        qputenv("XDG_RUNTIME_DIR", path("runtime").toUtf8());
+        const QString lock = SingleInstance::defaultLockPath();
+        bool held = false;
+        for (int i = 0; i < 600 && !held; ++i) {
+            QTest::qWait(50);
+            qint64 pid = 0;
+            QString host, app;
+            held = QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == program.processId();
+        }
+        QVERIFY2(held, "the program does not start");
+        // Its settings are loaded once it catches SIGTERM (Linux lists caught signals).
+        const auto catchesSigterm = [&program] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(), 30000);
+        QVERIFY2(program.state() == QProcess::Running, qPrintable(QString::fromUtf8(program.readAllStandardError())));
+        program.terminate(); // SIGTERM, as the session sends it
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(readAll(folder + QStringLiteral("/scansione.ini")).contains("Switch1=Space"));
+        SettingsFilePath = folder + QStringLiteral("/tingolo.ini");
+        ImpostazioniPredefinite();
+        CaricaImpostazioni();
+        QCOMPARE(Settings.ColorCount, int16_t(11));
+    }
+};
+
+QTEST_MAIN(TestSessionEnd)
+#include "tst_sessionend.moc"
