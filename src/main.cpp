@@ -2,17 +2,24 @@
 #include "assets/Pictures.h"
 #include "state/Catalogue.h"
 #include "state/DisplayCheck.h"
+#include "state/KeptWork.h"
+#include "state/ScanOptions.h"
+#include "state/Settings.h"
+#include "app/EndSignals.h"
 #include "app/Main.h"
+#include "app/ProfileStart.h"
 #include "state/ProgramFolder.h"
 #include "app/Screens.h"
 #include "app/SingleInstance.h"
 #include "chooser/FormScegli.h"
 #include "colouring/FormColora.h"
+#include "profiles/FormChiColora.h"
 #include "speech/SoundPlayer.h"
 #include "speech/SpeechEnvironment.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -28,6 +35,35 @@ int printDrawings()
         std::printf("%s\n", qPrintable(DrawingFiles[size_t(i)]));
     return 0;
 }
+
+void showChooser()
+{
+    FormScegli *chooser = formScegli();
+    chooser->show();
+    chooser->raise();
+    chooser->activateWindow();
+}
+
+// "Chi colora?" with the machine's own settings; choosing a child loads theirs and shows the
+// chooser on its first page.
+void askWhoColours()
+{
+    static QPointer<FormChiColora> screen;
+    startProfile(std::nullopt);
+    if (!screen) {
+        screen = new FormChiColora([](const Profile &profile) {
+            startProfile(profile);
+            screen->hide();
+            showChooser();
+        });
+    }
+    if (QWidget *chooser = chooserScreen())
+        chooser->hide();
+    screen->reload();
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -39,6 +75,12 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Tingolo"));
     if (app.arguments().contains(QStringLiteral("--disegni")))
         return printDrawings();
+    // Before anything is shown: a launcher naming a child who is not here says so and ends.
+    const ProfileStart start = profileAtStart(app.arguments());
+    if (start.kind == ProfileStart::Refused) {
+        std::fprintf(stderr, "%s\n", start.error.toLocal8Bit().constData());
+        return 1;
+    }
     // Every word the program shows is Italian, Qt's own dialogs included.
     QTranslator qtItalian;
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -46,11 +88,27 @@ int main(int argc, char **argv)
     initPictures();
     setSystemAlert(&QApplication::beep);
     setColouringScreenFactory([]() -> QWidget * { return new FormColora; });
+    watchEndSignals();
     SingleInstance instance;
-    if (!Main(instance, [] {
-            FormScegli *chooser = formScegli();
-            chooser->show();
-            chooser->activateWindow();
+    if (!Main(instance, [&start] {
+            switch (start.kind) {
+            case ProfileStart::Child:
+                startProfile(start.profile);
+                break;
+            case ProfileStart::Ask:
+                break;
+            default:
+                // The machine's files, as Main loaded them.
+                if (ScanOptions.WorkFirst == 1)
+                    putKeptWorkFirst();
+                break;
+            }
+            if (start.kind != ProfileStart::Machine)
+                setChangeChildHandler(askWhoColours);
+            if (start.kind == ProfileStart::Ask)
+                askWhoColours();
+            else
+                showChooser();
         }))
         return 0;
     return app.exec();

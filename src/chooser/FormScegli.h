@@ -108,6 +108,7 @@ private:
     void sayCell(int cell) override;
     bool speaking() const override;
     void ringCell(int cell, double colourNumber);
+    void showKeptWork(int slot);
 
     std::unique_ptr<clsResize> m_resize;
     std::array<PictureBox *, CellCount> m_picture1{};

@@ -38,6 +38,7 @@ class SvgImage;
 class clsResize;
 
 class HighlightRing;
+class WorkKeeper;
 
 class FormColora : public QWidget, private ColouringScreen {
     Q_OBJECT
@@ -77,11 +78,13 @@ public:
     QMenuBar *MenuBar = nullptr;
     QMenu *mnuDisegni = nullptr;
     QAction *mnuSalva = nullptr;
+    QAction *mnuRicomincia = nullptr;
     QMenu *mnuImposta = nullptr;
     QAction *mnuColori = nullptr;
     QAction *mnuScansione = nullptr;
     QAction *mnuvoce = nullptr;
     QAction *mnuSensori = nullptr;
+    QAction *mnuCambiaBambino = nullptr;
     QMenu *mnuinfo = nullptr;
     QAction *mnudoc = nullptr;
     QAction *mnuabout = nullptr;
@@ -103,6 +106,11 @@ public:
     void Stampa();
     // Saves the drawing as coloured so far as a picture and says where in the corner.
     void SalvaImmagine();
+    // The drawing blank again and its kept work gone ("Ricomincia"); the mouse's menu item asks first.
+    void RicominciaDisegno();
+    void mnuRicomincia_Click();
+    // The child's kept work on this drawing (scanning option KeepWork).
+    WorkKeeper &workKeeper() { return *m_keeper; }
     // Where saved pictures take their date and time from; tests set a fixed one.
     static std::function<QDateTime()> &pictureClock();
     void ImpostaInput();
@@ -121,6 +129,7 @@ public:
     void ChiudiMenu();       // back to colouring
     void TornaAllaScelta();  // show the chooser, then unload this screen
     void Esci();             // the exit command from this screen
+    void CambiaBambino();    // a helper's "Cambia bambino": this child's work and settings kept, then "Chi colora?"
 
     // Menus of the menu bar; the settings panels hook in here.
     void mnuColori_Click();
@@ -157,6 +166,10 @@ private:
     void buildDrawingsMenu();
     // Leaving the drawing: keeps the child's work when the options ask for it.
     void salvaUscendo();
+    // The colours kept from earlier sittings, put on the drawing.
+    void applyKeptWork();
+    // A region took a colour: recorded, and kept when the options ask for it.
+    void regionColoured(int region, const QString &colour);
     void buildMenuPanel();
     void buildPanels();
     void buildSettingsScan();
@@ -216,6 +229,7 @@ private:
     bool m_activated = false;
     bool m_coloured = false; // a region was coloured since the drawing opened
     CornerMessage *m_message = nullptr;
+    std::unique_ptr<WorkKeeper> m_keeper;
 };
 
 // The colouring screen now open, if any.

@@ -30,8 +30,13 @@ void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString
     // A report shorter than its eight ignored characters names no region.
     if (Settings.InputMode > 0 || command.size() < 8)
         return;
-    Disegno().paint(regionFromCommand(command) + QStringLiteral(".i"), m_scan->CurrentColorHex);
+    const QString region = regionFromCommand(command);
+    Disegno().paint(region + QStringLiteral(".i"), m_scan->CurrentColorHex);
     m_coloured = true;
+    bool numbered = false;
+    const int number = region.toInt(&numbered);
+    if (numbered)
+        regionColoured(number, m_scan->CurrentColorHex);
     SuonoColora();
 }
 

@@ -118,8 +118,7 @@ void FormColora::colourRegion(int region, const QString &colour)
 {
     Disegno().apply({{DrawingCall::Paint, interiorPath(region), colour}, {DrawingCall::Hide, contourPath(region)}});
     ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0); // its next highlight takes the options then
-    RegionColors[region] = colour; // the slots cover every region of the drawing
-    m_coloured = true;
+    regionColoured(region, colour);
 }
 
 void FormColora::openMenu() { ApriMenu(); }

@@ -109,7 +109,14 @@ RegionColours readKeptWork(const QString &drawingPath, const QString &keptPath)
     const QFileInfo kept(keptPath);
     if (!kept.exists() && !kept.isSymLink())
         return {};
-    const auto fingerprint = drawingFingerprint(drawingPath);
+    return readKeptWork(QFileInfo(drawingPath).fileName(), drawingFingerprint(drawingPath), keptPath);
+}
+
+RegionColours readKeptWork(const QString &name, const std::optional<QByteArray> &fingerprint, const QString &keptPath)
+{
+    const QFileInfo kept(keptPath);
+    if (!kept.exists() && !kept.isSymLink())
+        return {};
     if (!fingerprint)
         return {}; // the drawing may come back: its work waits for it
     QString problem;
@@ -118,7 +125,6 @@ RegionColours readKeptWork(const QString &drawingPath, const QString &keptPath)
         setAside(keptPath, QStringLiteral("unreadable (%1),").arg(problem));
         return {};
     }
-    const QString name = QFileInfo(drawingPath).fileName();
     if (auto colours = parseKeptWork(*bytes, name, *fingerprint))
         return *colours;
     const bool sameDrawing = parseKeptWork(*bytes, name, bytes->split('\n').value(1).mid(9)).has_value();
@@ -129,18 +135,26 @@ RegionColours readKeptWork(const QString &drawingPath, const QString &keptPath)
 
 SaveResult writeKeptWork(const QString &drawingPath, const QString &keptPath, const RegionColours &colours)
 {
+    if (colours.isEmpty())
+        return writeKeptWork(QFileInfo(drawingPath).fileName(), QByteArray(), keptPath, colours);
+    const auto fingerprint = drawingFingerprint(drawingPath);
+    if (!fingerprint)
+        return {false, drawingPath};
+    return writeKeptWork(QFileInfo(drawingPath).fileName(), *fingerprint, keptPath, colours);
+}
+
+SaveResult writeKeptWork(const QString &drawingName, const QByteArray &fingerprint, const QString &keptPath,
+                         const RegionColours &colours)
+{
     if (colours.isEmpty()) {
         const QFileInfo kept(keptPath);
         if (kept.isFile() && !QFile::remove(keptPath))
             return {false, keptPath};
         return {};
     }
-    const auto fingerprint = drawingFingerprint(drawingPath);
-    if (!fingerprint)
-        return {false, drawingPath};
     if (!QDir().mkpath(QFileInfo(keptPath).absolutePath()))
         return {false, QFileInfo(keptPath).absolutePath()};
-    return writeWholeFile(keptPath, keptWorkBytes(QFileInfo(drawingPath).fileName(), *fingerprint, colours));
+    return writeWholeFile(keptPath, keptWorkBytes(drawingName, fingerprint, colours));
 }
 
 bool hasKeptWork(int index)

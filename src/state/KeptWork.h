@@ -41,8 +41,13 @@ std::optional<RegionColours> parseKeptWork(const QByteArray &bytes, const QStrin
 // belongs to another version of the drawing is set aside ("<name>.da-parte-<date-time>") with
 // one log line, and nothing comes back. While the drawing is missing its kept work stays.
 RegionColours readKeptWork(const QString &drawingPath, const QString &keptPath);
+// The same for a drawing whose fingerprint is known (nothing: the drawing cannot be read).
+RegionColours readKeptWork(const QString &drawingName, const std::optional<QByteArray> &fingerprint,
+                           const QString &keptPath);
 // Written whole or not at all; no colours remove the file (the drawing starts again).
 SaveResult writeKeptWork(const QString &drawingPath, const QString &keptPath, const RegionColours &colours);
+SaveResult writeKeptWork(const QString &drawingName, const QByteArray &fingerprint, const QString &keptPath,
+                         const RegionColours &colours);
 
 // Whether catalogue entry `index` has kept work.
 bool hasKeptWork(int index);

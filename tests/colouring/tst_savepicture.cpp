@@ -89,9 +89,10 @@ private slots:
                                [](QAction *a) { return a->text() == QStringLiteral("Disegni"); }),
                  1);
         const QList<QAction *> entries = form->mnuDisegni->actions();
-        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.first()->text(), QStringLiteral("Aggiungi un disegno..."));
-        QCOMPARE(entries.last(), form->mnuSalva);
+        QCOMPARE(entries[1], form->mnuSalva);
+        QCOMPARE(entries.last(), form->mnuRicomincia);
         form->TogliMenu(); // while a page prints the menus go, this one too
         QVERIFY(!form->mnuDisegni->menuAction()->isVisible());
         form->RimettiMenu();
