@@ -13,6 +13,7 @@
 #include "view/DrawingView.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 #include <csignal>
@@ -59,12 +60,15 @@ class TestKeptWorkScreen : public QObject {
         return form->ShockwaveFlash2->grab().toImage();
     }
     // Leaves the drawing one of the ways a child or the desktop can.
-    void leave(const QString &how)
+    void leave(const QString &how, bool workKept = false)
     {
+        // Written before the chooser shows again: its thumbnails read the kept work.
         if (how == QLatin1String("back to the chooser")) {
             form->TornaAllaScelta();
+            QCOMPARE(QFileInfo(keptFile()).isFile(), workKept);
         } else if (how == QLatin1String("the bee")) {
             form->Esci();
+            QCOMPARE(QFileInfo(keptFile()).isFile(), workKept);
         } else if (how == QLatin1String("window closed")) {
             form->close();
         } else if (how == QLatin1String("SIGTERM") || how == QLatin1String("SIGHUP")) {
@@ -88,6 +92,7 @@ private slots:
     void init()
     {
         fx.reset();
+        fx.dialogsSeen.questions.clear();
         ScanOptions = {};
         QDir(keptWorkFolder()).removeRecursively();
         fx.chooseDrawing(QStringLiteral(FIXTURES_DIR "/fixtures/swf/regions3.swf"), Name);
@@ -120,7 +125,7 @@ private slots:
         const QString fill = form->RegionColors[1];
         colourTheCircle(mode);
         const QImage coloured = page();
-        leave(how);
+        leave(how, true);
         QVERIFY2(QFileInfo(keptFile()).isFile(), qPrintable(how));
         delete form.data();
 
@@ -154,7 +159,7 @@ private slots:
         QVERIFY(open());
         QCOMPARE(form->RegionColors[2], fill);
         colourTheCircle(0);
-        leave(QStringLiteral("back to the chooser"));
+        leave(QStringLiteral("back to the chooser"), true); // what was kept, untouched
         QCOMPARE(readKeptWork(drawingPath(Name), keptFile()).value(2).rgb(), 0xFFFF0000u);
     }
 
@@ -164,7 +169,7 @@ private slots:
         QVERIFY(open());
         const QString fill = form->RegionColors[2];
         colourTheCircle(0);
-        leave(QStringLiteral("back to the chooser"));
+        leave(QStringLiteral("back to the chooser"), true);
         delete form.data();
         // Another drawing under the same name.
         QFile::remove(drawingPath(Name));
@@ -197,8 +202,7 @@ private slots:
         QCOMPARE(fx.dialogsSeen.questions.size(), 1);
         QCOMPARE(form->RegionColors[2], yes ? fill : Blue);
         QCOMPARE(QFile::exists(keptFile()), !yes);
-        leave(QStringLiteral("back to the chooser"));
-        QCOMPARE(QFile::exists(keptFile()), !yes);
+        leave(QStringLiteral("back to the chooser"), !yes);
     }
 };
 
