@@ -31,7 +31,8 @@ QPixmap profilePicture(const QString &path, int side)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 8192 || size.height() > 8192)
         return {};
-    reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    if (size.width() > side || size.height() > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
     return QPixmap::fromImage(reader.read());
 }
 } // namespace
