@@ -103,8 +103,7 @@ int main(int argc, char **argv)
                     putKeptWorkFirst();
                 break;
             }
-            if (start.kind != ProfileStart::Machine)
-                setChangeChildHandler(askWhoColours);
+            setChangeChildHandler(askWhoColours);
             if (start.kind == ProfileStart::Ask)
                 askWhoColours();
             else

@@ -84,6 +84,7 @@ public:
     QAction *mnuScansione = nullptr;
     QAction *mnuvoce = nullptr;
     QAction *mnuSensori = nullptr;
+    QAction *mnuBambini = nullptr;
     QAction *mnuCambiaBambino = nullptr;
     QMenu *mnuinfo = nullptr;
     QAction *mnudoc = nullptr;
@@ -136,6 +137,7 @@ public:
     void mnuScansione_Click();
     void mnuvoce_Click();
     void mnuSensori_Click();
+    void mnuBambini_Click();
     void mnudoc_Click();
     void mnuabout_Click();
 

@@ -8,6 +8,7 @@
 #include "WorkKeeper.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
+#include "state/Profiles.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "platform/Dialogs.h"
@@ -46,9 +47,13 @@ void FormColora::buildMenus()
                                     &FormColora::mnuvoce_Click);
     mnuSensori = mnuImposta->addAction(QStringLiteral("Sensori e scansione"), QKeySequence(Qt::CTRL | Qt::Key_K), this,
                                        &FormColora::mnuSensori_Click);
+    mnuBambini = mnuImposta->addAction(QStringLiteral("Bambini..."), QKeySequence(Qt::CTRL | Qt::Key_B), this,
+                                       &FormColora::mnuBambini_Click);
     // Only with children's profiles, and only for the mouse: no scan leads here.
     mnuCambiaBambino = mnuImposta->addAction(QStringLiteral("Cambia bambino"), this, &FormColora::CambiaBambino);
-    mnuCambiaBambino->setVisible(bool(changeChildHandler()));
+    mnuCambiaBambino->setVisible(false);
+    connect(mnuImposta, &QMenu::aboutToShow, this,
+            [this] { mnuCambiaBambino->setVisible(changeChildHandler() && !listProfiles().isEmpty()); });
 
     mnuinfo = MenuBar->addMenu(QStringLiteral("Informazioni"));
     mnudoc = mnuinfo->addAction(QStringLiteral("documentazione"), this, &FormColora::mnudoc_Click);
