@@ -96,7 +96,7 @@ void FormColora::regionColoured(int region, const QString &colour)
     if (region >= 0 && region < RegionColors.size())
         RegionColors[region] = colour;
     m_coloured = true;
-    if (region < 1 || region > RegionCount)
+    if (!m_keeper || region < 1 || region > RegionCount)
         return;
     if (const auto rgb = colourFromText(colour))
         m_keeper->coloured(region, ColourNumber::fromRgb(*rgb));
@@ -110,5 +110,6 @@ void FormColora::RicominciaDisegno()
         RegionColors[n] = fill;
     }
     m_coloured = false;
-    m_keeper->startAgain();
+    if (m_keeper)
+        m_keeper->startAgain();
 }

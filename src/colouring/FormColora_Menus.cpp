@@ -149,7 +149,8 @@ void FormColora::TornaAllaScelta()
 {
     Timer1->stop();
     salvaUscendo();
-    m_keeper->flush();
+    if (m_keeper)
+        m_keeper->flush();
     if (QWidget *chooser = chooserScreen()) {
         chooser->show();
         chooser->raise();
@@ -166,7 +167,8 @@ void FormColora::CambiaBambino()
         return;
     Timer1->stop();
     salvaUscendo();
-    m_keeper->flush();
+    if (m_keeper)
+        m_keeper->flush();
     // Leaving a child is like the bee for their settings: what the helper set for them stays.
     QStringList failed;
     for (const SaveResult &saved : {SalvaImpostazioni(), SalvaOpzioniScansione()}) {
@@ -188,6 +190,7 @@ void FormColora::Esci()
     if (SettingsScan *settings = m_scan->settingsScan())
         settings->abandon();
     salvaUscendo();
-    m_keeper->flush();
+    if (m_keeper)
+        m_keeper->flush();
     EsciDalProgramma();
 }

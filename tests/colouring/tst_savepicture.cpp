@@ -5,6 +5,7 @@
 #include "FullDisk.h"
 #include "OffscreenDisplays.h"
 #include "PrintedPage.h"
+#include "state/Profiles.h"
 #include "state/ScanOptions.h"
 #include "app/ExitSequence.h"
 #include "colouring/CornerMessage.h"
@@ -260,6 +261,21 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->ShockwaveFlash1->grab().toImage(), before); // the child's colouring is still there
         QCOMPARE(saved(), QStringList());
+    }
+
+    // A child's pictures go to a folder of their own, named safely from the child's name.
+    void aChildsPicturesGoToTheirOwnFolder()
+    {
+        const ProfileResult child = createProfile(QStringLiteral("Élodie/Bea"));
+        QVERIFY(child.ok);
+        useProfile(child.profile);
+        QVERIFY(open());
+        colourTheCircle();
+        form->SalvaImmagine();
+        useProfile(std::nullopt);
+        QCOMPARE(saved(), QStringList());
+        QCOMPARE(QDir(pictures + QStringLiteral("/Élodie_Bea")).entryList({QStringLiteral("*.png")}),
+                 QStringList{QStringLiteral("la città 2026-12-13 10-42.png")});
     }
 
     // Leaving a drawing saves it only with SaveOnLeave 1 and only once something was coloured,
