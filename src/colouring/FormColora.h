@@ -170,8 +170,8 @@ private:
     void salvaUscendo();
     // The colours kept from earlier sittings, put on the drawing.
     void applyKeptWork();
-    // A region took a colour: recorded, and kept when the options ask for it.
-    void regionColoured(int region, const QString &colour);
+    // A region took a colour: kept for the child when the options ask for it.
+    void keepColour(int region, const QString &colour);
     void buildMenuPanel();
     void buildPanels();
     void buildSettingsScan();

@@ -91,11 +91,8 @@ void FormColora::applyKeptWork()
     }
 }
 
-void FormColora::regionColoured(int region, const QString &colour)
+void FormColora::keepColour(int region, const QString &colour)
 {
-    if (region >= 0 && region < RegionColors.size())
-        RegionColors[region] = colour;
-    m_coloured = true;
     if (!m_keeper || region < 1 || region > RegionCount)
         return;
     if (const auto rgb = colourFromText(colour))

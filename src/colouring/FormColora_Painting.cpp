@@ -33,10 +33,11 @@ void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString
     const QString region = regionFromCommand(command);
     Disegno().paint(region + QStringLiteral(".i"), m_scan->CurrentColorHex);
     m_coloured = true;
+    // RegionColors is the scan's record and the mouse leaves it alone; the child's work is kept.
     bool numbered = false;
     const int number = region.toInt(&numbered);
     if (numbered)
-        regionColoured(number, m_scan->CurrentColorHex);
+        keepColour(number, m_scan->CurrentColorHex);
     SuonoColora();
 }
 

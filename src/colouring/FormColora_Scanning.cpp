@@ -118,7 +118,9 @@ void FormColora::colourRegion(int region, const QString &colour)
 {
     Disegno().apply({{DrawingCall::Paint, interiorPath(region), colour}, {DrawingCall::Hide, contourPath(region)}});
     ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0); // its next highlight takes the options then
-    regionColoured(region, colour);
+    RegionColors[region] = colour; // the slots cover every region of the drawing
+    m_coloured = true;
+    keepColour(region, colour);
 }
 
 void FormColora::openMenu() { ApriMenu(); }

@@ -50,8 +50,8 @@ class TestKeptWorkScreen : public QObject {
             QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Return); // chosen
             QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Space);  // region 1 to region 2
             QTest::keyClick(form->ShockwaveFlash1, Qt::Key_Return); // coloured
+            QCOMPARE(form->RegionColors[2], Blue);
         }
-        QCOMPARE(form->RegionColors[2], Blue);
     }
     // The clean copy without the pencil, which follows the colour in hand, not the work.
     QImage page()
@@ -191,8 +191,9 @@ private slots:
         QFETCH(bool, yes);
         ScanOptions.KeepWork = 1;
         QVERIFY(open());
-        const QString fill = form->RegionColors[1];
+        const QImage blank = page();
         colourTheCircle(0);
+        QVERIFY(page() != blank);
         form->workKeeper().flush();
         QVERIFY(QFile::exists(keptFile()));
         QCOMPARE(form->mnuRicomincia->text(), QStringLiteral("Ricomincia"));
@@ -200,7 +201,7 @@ private slots:
         fx.dialogsSeen.confirmAnswers.enqueue(yes);
         form->mnuRicomincia->trigger();
         QCOMPARE(fx.dialogsSeen.questions.size(), 1);
-        QCOMPARE(form->RegionColors[2], yes ? fill : Blue);
+        QCOMPARE(page() == blank, yes);
         QCOMPARE(QFile::exists(keptFile()), !yes);
         leave(QStringLiteral("back to the chooser"), !yes);
     }

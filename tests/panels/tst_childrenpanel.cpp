@@ -221,13 +221,17 @@ private slots:
         ScanOptions.KeepWork = 1;
         fx.closeScreen();
         QVERIFY(fx.openScreen());
-        const QString fill = fx.form->RegionColors[2];
+        const auto page = [this] {
+            MostraOggetto(*fx.form->ShockwaveFlash2, QStringLiteral("matita"), false);
+            return fx.form->ShockwaveFlash2->grab().toImage();
+        };
+        const QImage blank = page();
         QTest::mouseClick(fx.form->LabelColori[1], Qt::LeftButton);
         emit fx.form->ShockwaveFlash1->FSCommand(QStringLiteral("12345678" "2"), QString());
-        QVERIFY(fx.form->RegionColors[2] != fill);
+        QVERIFY(page() != blank);
         fx.form->mnuBambini_Click();
         panel()->Ricomincia->click();
-        QCOMPARE(fx.form->RegionColors[2], fill);
+        QCOMPARE(page(), blank);
         QVERIFY(panel()->isHidden());
         QVERIFY(fx.dialogsSeen.questions.isEmpty()); // deep in the settings already: no question
         ScanOptions = {};
