@@ -137,6 +137,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(defaultSettingsFilePath())); // nothing written
         qunsetenv("XDG_CONFIG_HOME");
     }
+
+    // A launcher's child, then the desktop ending the session: the program runs on that child
+    // and ends as the signal asks, writing none of the settings (only the bee does).
+    void theRealProgramStartsOnANamedChildAndEndsOnSigterm()
+    {
+        setSettingsRoot(QString());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
+        QVERIFY(createProfile(QStringLiteral("Anna")).ok);
+        QVERIFY(createProfile(QStringLiteral("Bea")).ok);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", path(QStringLiteral("config")));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("runtime"))));
+        QFile::setPermissions(path(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", path(QStringLiteral("runtime")));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PROGRAM_EXE), {QStringLiteral("--profilo"), QStringLiteral("anna")});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(!program.waitForFinished(1500)); // still running: the name was found
+        program.terminate(); // SIGTERM
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit); // ended by the signal itself
+        QVERIFY(!QFileInfo::exists(defaultSettingsFilePath()));
+        QVERIFY(!QFileInfo::exists(profilePath(*findProfile(QStringLiteral("Anna"))) + QStringLiteral("/tingolo.ini")));
+        qunsetenv("XDG_CONFIG_HOME");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProfileStart)
