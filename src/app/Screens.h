@@ -18,8 +18,8 @@ extern int16_t SelectedDrawing;
 void setColouringScreenFactory(std::function<QWidget *()> factory);
 std::function<QWidget *()> colouringScreenFactory();
 
-// "Chi colora?" again, for a helper changing child; installed by the program when there are
-// children's profiles. Empty otherwise.
+// "Chi colora?" again, for a helper changing child; installed by the program (the menu shows
+// "Cambia bambino" only while there are children's profiles). Empty in tests.
 void setChangeChildHandler(std::function<void()> handler);
 std::function<void()> changeChildHandler();
 

@@ -17,7 +17,8 @@ public:
     // Milliseconds after the last coloured region before the file is written.
     static constexpr int WriteDelay = 300;
 
-    // The drawing at drawingPath (catalogue name drawingName, origin) and its kept work.
+    // The drawing at drawingPath and the file keeping its work; keep false: nothing is read or
+    // written.
     WorkKeeper(const QString &drawingPath, const QString &keptPath, bool keep, QObject *parent = nullptr);
     ~WorkKeeper() override; // writes what is pending
 
