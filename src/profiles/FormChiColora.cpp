@@ -96,6 +96,10 @@ void FormChiColora::createCells()
         m_names[size_t(i)]->setWordWrap(true);
         inner->addWidget(m_pictures[size_t(i)], 1);
         inner->addWidget(m_names[size_t(i)]);
+        // A page with few children keeps every cell's place: two children are not two giant cells.
+        QSizePolicy policy = cell->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        cell->setSizePolicy(policy);
         grid->addWidget(cell, i / Columns, i % Columns);
         m_cells[size_t(i)] = cell;
         connect(cell, &PictureBox::Click, this, [this, i] {
@@ -111,6 +115,9 @@ void FormChiColora::createCells()
         box->setObjectName(index == PreviousPageCell ? QStringLiteral("PaginaPrecedente")
                                                      : QStringLiteral("PaginaSuccessiva"));
         box->setFixedSize(160, 110);
+        QSizePolicy policy = box->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(policy);
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(12, 8, 12, 8);
         auto *arrow = new ArrowImage(index == PreviousPageCell ? ArrowImage::Direction::Left
