@@ -177,15 +177,38 @@ void FormChiColora::showPage(int page)
         QPalette p = m_names[size_t(i)]->palette();
         p.setColor(QPalette::WindowText, text);
         m_names[size_t(i)]->setPalette(p);
-        m_pictures[size_t(i)]->setPixmap(profilePicture(profile.picture, PictureSide));
+        m_read[size_t(i)] = profilePicture(profile.picture, PictureSide);
         box->setToolTip(profile.name);
         box->show();
     }
+    fitPictures();
     m_cells[PreviousPageCell]->setBackColor(m_cellColour);
     m_cells[NextPageCell]->setBackColor(m_cellColour);
     m_cells[PreviousPageCell]->setVisible(m_page > 0);
     m_cells[NextPageCell]->setVisible(m_page + 1 < pageCount());
     m_ring->hideFrom(m_ring->item());
+}
+
+void FormChiColora::fitPictures()
+{
+    for (int i = 0; i < PerPage; ++i) {
+        const QPixmap &read = m_read[size_t(i)];
+        QLabel *label = m_pictures[size_t(i)];
+        const QSize room = label->size();
+        if (read.isNull() || room.isEmpty())
+            label->setPixmap(read);
+        else if (read.width() > room.width() || read.height() > room.height())
+            label->setPixmap(read.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            label->setPixmap(read);
+    }
+}
+
+void FormChiColora::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // After the layout has given the cells their sizes.
+    QMetaObject::invokeMethod(this, &FormChiColora::fitPictures, Qt::QueuedConnection);
 }
 
 bool FormChiColora::isCellShown(int index) const

@@ -7,6 +7,7 @@
 #include "state/Profiles.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -43,6 +44,7 @@ public:
     PictureBox *cell(int index) const { return m_cells[size_t(index)]; }
     QLabel *nameLabel(int index) const { return m_names[size_t(index)]; }
     QLabel *pictureLabel(int index) const { return m_pictures[size_t(index)]; }
+    const QPixmap &pictureRead(int index) const { return m_read[size_t(index)]; }
     ChooserScan &scan() { return *m_scan; }
     int16_t ScanIndex = 0;
 
@@ -54,9 +56,12 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createCells();
+    // Each picture as large as its cell allows, never larger than read.
+    void fitPictures();
     void startScan();
     void focusReceiver(Receiver r) override;
     void showResting(bool on) override;
@@ -70,6 +75,7 @@ private:
     std::array<PictureBox *, Cells> m_cells{};
     std::array<QLabel *, PerPage> m_pictures{};
     std::array<QLabel *, PerPage> m_names{};
+    std::array<QPixmap, PerPage> m_read{}; // the pictures as read, at most PictureSide
     QLabel *m_title = nullptr;
     HighlightRing *m_ring = nullptr;
     KeyReceiver *m_manual = nullptr;

@@ -146,8 +146,16 @@ private slots:
         QVERIFY(setProfilePicture(anna, bytes).ok);
         openScreen();
         QCOMPARE(m_form->nameLabel(0)->text(), QStringLiteral("Anna"));
-        QCOMPARE(m_form->pictureLabel(0)->pixmap().size(), shown.isValid() ? shown : QSize(0, 0));
-        QVERIFY(m_form->pictureLabel(1)->pixmap().isNull());
+        if (!shown.isValid())
+            shown = QSize(0, 0);
+        QCOMPARE(m_form->pictureRead(0).size(), shown);
+        QVERIFY(m_form->pictureRead(1).isNull());
+        // Shown whole in its cell, never stretched past what was read.
+        QTest::qWait(0);
+        const QLabel *label = m_form->pictureLabel(0);
+        const QSize on = label->pixmap().size();
+        QVERIFY(on.width() <= std::max(label->width(), 1) && on.height() <= std::max(label->height(), 1));
+        QVERIFY(on.width() <= shown.width() && on.height() <= shown.height());
     }
 };
 
