@@ -76,7 +76,9 @@ class TestKeptWorkScreen : public QObject {
             setEndAfterSignalForTests([&](int number) { ended = number; });
             const int number = how == QLatin1String("SIGTERM") ? SIGTERM : SIGHUP;
             std::raise(number);
-            QVERIFY(QTest::qWaitFor([&] { return ended != 0; }, 5000));
+            const bool handled = QTest::qWaitFor([&] { return ended != 0; }, 5000);
+            setEndAfterSignalForTests({}); // `ended` goes out of scope
+            QVERIFY(handled);
             QCOMPARE(ended, number);
             return; // the process would end here: the form is dropped without closing
         }
