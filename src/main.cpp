@@ -1,6 +1,7 @@
 // The program: start-up, then the window system drives everything.
 #include "Program.h"
 #include "app/CommandLine.h"
+#include "app/ProfileStart.h"
 #include "app/SessionEnd.h"
 #include "state/Catalogue.h"
 #include "state/DisplayCheck.h"
@@ -43,12 +44,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     displayCheck.reset();
     app.setApplicationName(QStringLiteral("Tingolo"));
+    // Before anything is shown: a launcher naming a child who is not here says so and ends.
+    const ProfileStart start = profileAtStart(app.arguments());
+    if (start.kind == ProfileStart::Refused) {
+        std::fprintf(stderr, "%s\n", start.error.toLocal8Bit().constData());
+        return 1;
+    }
     // Every word the program shows is Italian, Qt's own dialogs included.
     QTranslator qtItalian;
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtItalian);
     SingleInstance instance;
-    if (!startProgram(instance))
+    if (!startProgram(instance, start))
         return 0;
     // From here on the settings are loaded: a close or a signal saves them as the bee does.
     endThroughTheExitCommand(app);

@@ -38,6 +38,12 @@ CommandLine readCommandLine(int argc, const char *const *argv)
             line.action = CommandLine::Action::ListDrawings;
             continue;
         }
+        if (arg == "--profilo" || arg.starts_with("--profilo=")) {
+            // The child is looked for once the settings folder is known.
+            if (arg == "--profilo" && ++i >= argc)
+                return {CommandLine::Action::Error, "tingolo: manca il nome del bambino dopo «--profilo»"};
+            continue;
+        }
         if (arg.size() < 2 || arg[0] != '-')
             return {CommandLine::Action::Error, "tingolo: argomento inatteso «" + std::string(arg) + "»"};
         std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
@@ -56,7 +62,7 @@ CommandLine readCommandLine(int argc, const char *const *argv)
     return line;
 }
 
-std::string usageLine() { return "Uso: tingolo [-h | --help | --version | --disegni]\n"; }
+std::string usageLine() { return "Uso: tingolo [-h | --help | --version | --disegni | --profilo NOME]\n"; }
 
 std::string versionText() { return "tingolo " TINGOLO_VERSION "\n"; }
 
@@ -70,6 +76,9 @@ std::string helpText()
            "  -h, --help     mostra questo aiuto ed esce\n"
            "      --version  mostra la versione ed esce\n"
            "      --disegni  mostra la cartella dei disegni e i disegni che la scelta elenca, ed esce\n"
+           "      --profilo NOME\n"
+           "                 comincia con le impostazioni e i lavori del bambino NOME, senza chiedere\n"
+           "                 \"Chi colora?\" (un nome sconosciuto: un messaggio e lo stato 1)\n"
            "\n"
            "Impostazioni: tingolo.ini e scansione.ini in ~/.config/ImpostazioniProgrammiVelmora/Tingolo/\n"
            "I disegni aggiunti: ~/.local/share/Tingolo/swf/\n"

@@ -14,7 +14,15 @@ QPointer<QWidget> &chooser()
     static QPointer<QWidget> w;
     return w;
 }
+std::function<void()> &changeChild()
+{
+    static std::function<void()> f;
+    return f;
+}
 } // namespace
+
+void setChangeChildHandler(std::function<void()> handler) { changeChild() = std::move(handler); }
+std::function<void()> changeChildHandler() { return changeChild(); }
 
 void setColouringScreenFactory(std::function<QWidget *()> f) { factory() = std::move(f); }
 std::function<QWidget *()> colouringScreenFactory() { return factory(); }

@@ -18,6 +18,11 @@ extern int16_t SelectedDrawing;
 void setColouringScreenFactory(std::function<QWidget *()> factory);
 std::function<QWidget *()> colouringScreenFactory();
 
+// "Chi colora?" again, for a helper changing child; installed by the program (the menu shows
+// "Cambia bambino" only while there are children's profiles). Empty in tests.
+void setChangeChildHandler(std::function<void()> handler);
+std::function<void()> changeChildHandler();
+
 // The chooser screen, recorded by the chooser itself, so that the colouring screen can
 // hand back to it.
 void setChooserScreen(QWidget *screen);

@@ -2,6 +2,7 @@
 
 #include "ExitSequence.h"
 #include "Screens.h"
+#include "state/EndSavers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +27,8 @@ void endOnce()
     if (ending)
         return;
     ending = true;
-    runExitCommand(); // ends the process; returns only where a test keeps it
+    saveAtSessionEnd(); // the child's work first: it must not wait on the settings' message
+    runExitCommand();   // ends the process; returns only where a test keeps it
 }
 
 class EndWatcher final : public QObject {
@@ -94,9 +96,11 @@ void endThroughTheExitCommand(QApplication &app)
 #ifdef Q_OS_UNIX
     watchSignals(watcher);
 #endif
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, watcher, [] { saveAtSessionEnd(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, watcher, [](QSessionManager &manager) {
         if (ending)
             return;
+        saveAtSessionEnd();
         const QStringList failed = saveSettings();
         // Asking to interact keeps the session waiting: only when there is something to say.
         if (!failed.isEmpty() && manager.allowsInteraction()) {

@@ -5,6 +5,7 @@
 // system shutting down). Each ends as the bee does, through the exit command: both settings
 // files saved, silently, or the bee's message when that fails. A second request while the
 // first runs (a second close while the message is open) is ignored: one save, one message.
+// Every end, and the application quitting, first runs the savers of state/EndSavers.h.
 // Before a session ends the settings are also saved when the session manager asks, since it
 // may not wait for the end.
 

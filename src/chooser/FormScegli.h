@@ -116,6 +116,7 @@ private:
     void ringCell(int cell, double colourNumber);
     void showPageArrows();
     void lightAddedDrawing();
+    void showKeptWork(int slot);
 
     std::unique_ptr<clsResize> m_resize;
     std::array<PictureBox *, CellCount> m_picture1{};

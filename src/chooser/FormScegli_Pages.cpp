@@ -4,6 +4,8 @@
 #include "widgets/PictureBox.h"
 #include "app/Attendi.h"
 #include "state/Catalogue.h"
+#include "state/KeptWork.h"
+#include "state/ScanOptions.h"
 #include "app/Screens.h"
 #include "drawing/DrawingProtocol.h"
 #include "view/DrawingView.h"
@@ -52,7 +54,20 @@ void FormScegli::ImpostaColoriDisegno()
         view.setBGColor(SchemeFillHex);
         ColoraOggetto(view, QStringLiteral("profilo"), SchemeOutlineHex);
         MostraOggetto(view, QStringLiteral("matita"), false);
+        showKeptWork(s);
     }
+}
+
+// The child's colours on the thumbnail: the chooser is the child's gallery.
+void FormScegli::showKeptWork(int slot)
+{
+    const int n = ShownPage * 6 + slot;
+    if (ScanOptions.KeepWork != 1 || n < 0 || n >= DrawingCount)
+        return;
+    const RegionColours kept =
+        readKeptWork(catalogueEntryPath(n), keptWorkPath(DrawingFiles[size_t(n)], DrawingOrigins[size_t(n)]));
+    for (auto it = kept.cbegin(); it != kept.cend() && it.key() <= ThumbRegionCounts[slot]; ++it)
+        ColoraOggetto(*m_views[slot], interiorPath(it.key()), ColoreInEsadecimale(it.value().number()));
 }
 
 void FormScegli::PaginaPrecedente()

@@ -2,6 +2,7 @@
 
 #include "PaletteGeometry.h"
 #include "SettingsScanView.h"
+#include "WorkKeeper.h"
 #include "assets/Pictures.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"

@@ -38,6 +38,7 @@ class SvgImage;
 class clsResize;
 
 class HighlightRing;
+class WorkKeeper;
 
 class FormColora : public QWidget, private ColouringScreen {
     Q_OBJECT
@@ -77,11 +78,14 @@ public:
     QMenuBar *MenuBar = nullptr;
     QMenu *mnuDisegni = nullptr;
     QAction *mnuSalva = nullptr;
+    QAction *mnuRicomincia = nullptr;
     QMenu *mnuImposta = nullptr;
     QAction *mnuColori = nullptr;
     QAction *mnuScansione = nullptr;
     QAction *mnuvoce = nullptr;
     QAction *mnuSensori = nullptr;
+    QAction *mnuBambini = nullptr;
+    QAction *mnuCambiaBambino = nullptr;
     QMenu *mnuinfo = nullptr;
     QAction *mnudoc = nullptr;
     QAction *mnuabout = nullptr;
@@ -103,6 +107,11 @@ public:
     void Stampa();
     // Saves the drawing as coloured so far as a picture and says where in the corner.
     void SalvaImmagine();
+    // The drawing blank again and its kept work gone ("Ricomincia"); the mouse's menu item asks first.
+    void RicominciaDisegno();
+    void mnuRicomincia_Click();
+    // The child's kept work on this drawing (scanning option KeepWork).
+    WorkKeeper &workKeeper() { return *m_keeper; }
     // Where saved pictures take their date and time from; tests set a fixed one.
     static std::function<QDateTime()> &pictureClock();
     void ImpostaInput();
@@ -121,12 +130,14 @@ public:
     void ChiudiMenu();       // back to colouring
     void TornaAllaScelta();  // show the chooser, then unload this screen
     void Esci();             // the exit command from this screen
+    void CambiaBambino();    // a helper's "Cambia bambino": this child's work and settings kept, then "Chi colora?"
 
     // Menus of the menu bar; the settings panels hook in here.
     void mnuColori_Click();
     void mnuScansione_Click();
     void mnuvoce_Click();
     void mnuSensori_Click();
+    void mnuBambini_Click();
     void mnudoc_Click();
     void mnuabout_Click();
 
@@ -157,6 +168,10 @@ private:
     void buildDrawingsMenu();
     // Leaving the drawing: keeps the child's work when the options ask for it.
     void salvaUscendo();
+    // The colours kept from earlier sittings, put on the drawing.
+    void applyKeptWork();
+    // A region took a colour: kept for the child when the options ask for it.
+    void keepColour(int region, const QString &colour);
     void buildMenuPanel();
     void buildPanels();
     void buildSettingsScan();
@@ -216,6 +231,7 @@ private:
     bool m_activated = false;
     bool m_coloured = false; // a region was coloured since the drawing opened
     CornerMessage *m_message = nullptr;
+    std::unique_ptr<WorkKeeper> m_keeper;
 };
 
 // The colouring screen now open, if any.

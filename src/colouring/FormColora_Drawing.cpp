@@ -2,9 +2,13 @@
 #include "FormColora.h"
 
 #include "Twips.h"
+#include "WorkKeeper.h"
+#include "state/KeptWork.h"
+#include "state/ScanOptions.h"
 #include "state/Catalogue.h"
 #include "app/Screens.h"
 #include "state/Settings.h"
+#include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
 #include "view/DrawingView.h"
 
@@ -37,6 +41,9 @@ void FormColora::ApriFileSWF()
     const int chosen = SelectedDrawing;
     const QString moviePath = chosen >= 0 && chosen < MaxDrawings ? catalogueEntryPath(chosen) : QString();
     Disegno().load(moviePath);
+    const QString keptPath =
+        moviePath.isEmpty() ? QString() : keptWorkPath(DrawingFiles[size_t(chosen)], DrawingOrigins[size_t(chosen)]);
+    m_keeper = std::make_unique<WorkKeeper>(moviePath, keptPath, ScanOptions.KeepWork == 1 && !moviePath.isEmpty());
 
     // 5. and 6. Count the regions at once, hide their contours, record the fill.
     RegionCount = ContaRegioni(*ShockwaveFlash1);
@@ -67,6 +74,39 @@ void FormColora::ImpostaColoriDisegno()
     // The outline and the backgrounds: black behind the shown drawing, white on the page.
     Disegno().paintWithBackgrounds(QStringLiteral("profilo"), scheme.outline, QStringLiteral("000000"),
                                    QStringLiteral("FFFFFF"));
+    applyKeptWork();
 
     Picture1->hide();
+}
+
+void FormColora::applyKeptWork()
+{
+    if (!m_keeper)
+        return;
+    const RegionColours &kept = m_keeper->colours();
+    for (auto it = kept.cbegin(); it != kept.cend() && it.key() <= RegionCount; ++it) {
+        const QString colour = ColoreInEsadecimale(it.value().number());
+        Disegno().paint(interiorPath(it.key()), colour);
+        RegionColors[it.key()] = colour;
+    }
+}
+
+void FormColora::keepColour(int region, const QString &colour)
+{
+    if (!m_keeper || region < 1 || region > RegionCount)
+        return;
+    if (const auto rgb = colourFromText(colour))
+        m_keeper->coloured(region, ColourNumber::fromRgb(*rgb));
+}
+
+void FormColora::RicominciaDisegno()
+{
+    const QString fill = schemeColours().fill;
+    for (int n = 1; n <= RegionCount; ++n) {
+        Disegno().paint(interiorPath(n), fill);
+        RegionColors[n] = fill;
+    }
+    m_coloured = false;
+    if (m_keeper)
+        m_keeper->startAgain();
 }

@@ -5,9 +5,13 @@
 #include "widgets/HighlightRing.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
+#include "WorkKeeper.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
+#include "state/Profiles.h"
+#include "state/ScanOptions.h"
 #include "state/Settings.h"
+#include "platform/Dialogs.h"
 #include "platform/clsResize.h"
 #include "scanning/SettingsScan.h"
 
@@ -43,6 +47,13 @@ void FormColora::buildMenus()
                                     &FormColora::mnuvoce_Click);
     mnuSensori = mnuImposta->addAction(QStringLiteral("Sensori e scansione"), QKeySequence(Qt::CTRL | Qt::Key_K), this,
                                        &FormColora::mnuSensori_Click);
+    mnuBambini = mnuImposta->addAction(QStringLiteral("Bambini..."), QKeySequence(Qt::CTRL | Qt::Key_B), this,
+                                       &FormColora::mnuBambini_Click);
+    // Only with children's profiles, and only for the mouse: no scan leads here.
+    mnuCambiaBambino = mnuImposta->addAction(QStringLiteral("Cambia bambino"), this, &FormColora::CambiaBambino);
+    mnuCambiaBambino->setVisible(false);
+    connect(mnuImposta, &QMenu::aboutToShow, this,
+            [this] { mnuCambiaBambino->setVisible(changeChildHandler() && !listProfiles().isEmpty()); });
 
     mnuinfo = MenuBar->addMenu(QStringLiteral("Informazioni"));
     mnudoc = mnuinfo->addAction(QStringLiteral("documentazione"), this, &FormColora::mnudoc_Click);
@@ -138,6 +149,8 @@ void FormColora::TornaAllaScelta()
 {
     Timer1->stop();
     salvaUscendo();
+    if (m_keeper)
+        m_keeper->flush();
     if (QWidget *chooser = chooserScreen()) {
         chooser->show();
         chooser->raise();
@@ -147,11 +160,37 @@ void FormColora::TornaAllaScelta()
     close();
 }
 
+void FormColora::CambiaBambino()
+{
+    const auto handler = changeChildHandler();
+    if (!handler)
+        return;
+    Timer1->stop();
+    salvaUscendo();
+    if (m_keeper)
+        m_keeper->flush();
+    // Leaving a child is like the bee for their settings: what the helper set for them stays.
+    QStringList failed;
+    for (const SaveResult &saved : {SalvaImpostazioni(), SalvaOpzioniScansione()}) {
+        if (!saved.ok && !failed.contains(saved.error))
+            failed << saved.error;
+    }
+    if (!failed.isEmpty())
+        dialogs().message(this,
+                          QStringLiteral("Non è stato possibile salvare le impostazioni nel file:\n%1")
+                              .arg(failed.join(QLatin1Char('\n'))),
+                          QStringLiteral("Errore"), MessageIcon::Critical);
+    close();
+    handler();
+}
+
 void FormColora::Esci()
 {
     // A timing change still on trial goes back: only a kept one is saved.
     if (SettingsScan *settings = m_scan->settingsScan())
         settings->abandon();
     salvaUscendo();
+    if (m_keeper)
+        m_keeper->flush();
     EsciDalProgramma();
 }

@@ -30,8 +30,14 @@ void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString
     // A report shorter than its eight ignored characters names no region.
     if (Settings.InputMode > 0 || command.size() < 8)
         return;
-    Disegno().paint(regionFromCommand(command) + QStringLiteral(".i"), m_scan->CurrentColorHex);
+    const QString region = regionFromCommand(command);
+    Disegno().paint(region + QStringLiteral(".i"), m_scan->CurrentColorHex);
     m_coloured = true;
+    // RegionColors is the scan's record and the mouse leaves it alone; the child's work is kept.
+    bool numbered = false;
+    const int number = region.toInt(&numbered);
+    if (numbered)
+        keepColour(number, m_scan->CurrentColorHex);
     SuonoColora();
 }
 

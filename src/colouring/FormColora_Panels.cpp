@@ -5,6 +5,7 @@
 #include "Twips.h"
 #include "state/Settings.h"
 #include "view/DrawingView.h"
+#include "panels/FrameBambini.h"
 #include "panels/FrameColori.h"
 #include "panels/FrameInfo.h"
 #include "panels/FrameScansione.h"
@@ -37,6 +38,7 @@ public:
     void ImpostaInput() override { m_form.ImpostaInput(); }
     void coloraMatita() override { m_form.Disegno().paint(QStringLiteral("matita.colore"), m_form.scan().CurrentColorHex); }
     double coloreCopertura() const override { return backColour(m_form.Picture1); }
+    void ricominciaDisegno() override { m_form.RicominciaDisegno(); }
 
 private:
     FormColora &m_form;
@@ -55,6 +57,7 @@ void FormColora::mnuColori_Click() { m_pannelli->colori->mnuColori_Click(); }
 void FormColora::mnuScansione_Click() { m_pannelli->scansione->mnuScansione_Click(); }
 void FormColora::mnuvoce_Click() { m_pannelli->voce->mnuvoce_Click(); }
 void FormColora::mnuSensori_Click() { m_pannelli->sensori->mnuSensori_Click(); }
+void FormColora::mnuBambini_Click() { m_pannelli->bambini->mnuBambini_Click(); }
 void FormColora::mnudoc_Click() { m_pannelli->info->mnudoc_Click(); }
 void FormColora::mnuabout_Click() { m_pannelli->info->mnuabout_Click(); }
 

@@ -4,7 +4,9 @@
 
 #include "widgets/CornerMessage.h"
 #include "PictureFile.h"
+#include "platform/Dialogs.h"
 #include "adddrawing/DrawingsMenu.h"
+#include "state/Profiles.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "drawing/Drawing.h"
@@ -23,12 +25,21 @@ void FormColora::buildDrawingsMenu()
     mnuDisegni = addDrawingsMenu(MenuBar, mnuImposta ? mnuImposta->menuAction() : nullptr, this);
     mnuSalva = mnuDisegni->addAction(QStringLiteral("Salva l'immagine"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                                      &FormColora::SalvaImmagine);
+    mnuRicomincia = mnuDisegni->addAction(QStringLiteral("Ricomincia"), this, &FormColora::mnuRicomincia_Click);
     m_message = new CornerMessage(Client, ShockwaveFlash1);
     // The chooser opens on a drawing added from here; the corner names it at once.
     connect(&drawingsAdded(), &DrawingsAdded::added, this, [this](QWidget *owner, const QString &path) {
         if (owner == this)
             m_message->showFor(addedDrawingMessage(path));
     });
+}
+
+void FormColora::mnuRicomincia_Click()
+{
+    // A helper's command: one slip of the mouse must not wipe a child's sittings.
+    if (dialogs().confirm(this, QStringLiteral("Ricominciare il disegno da capo? I colori dati finora si perdono."),
+                          QStringLiteral("Ricomincia")))
+        RicominciaDisegno();
 }
 
 void FormColora::SalvaImmagine()
@@ -52,8 +63,13 @@ void FormColora::SalvaImmagine()
     if (highlighted)
         showRegionHighlight(region, scan.CurrentColorHex, Settings.FillWholeRegion);
 
-    const PictureSaveResult saved =
-        savePicture(savedPicturesFolder(), copy.movie(), pictureClock()(), picture);
+    // A child's pictures go to a folder of their own.
+    QString folder = savedPicturesFolder();
+    if (const auto profile = currentProfile()) {
+        const QString own = profileFolderName(profile->name);
+        folder += QLatin1Char('/') + (own.isEmpty() ? profile->folder : own);
+    }
+    const PictureSaveResult saved = savePicture(folder, copy.movie(), pictureClock()(), picture);
     if (saved.ok)
         m_message->showFor(QStringLiteral("Disegno salvato in %1").arg(QDir::toNativeSeparators(saved.path)));
     else

@@ -120,6 +120,7 @@ void FormColora::colourRegion(int region, const QString &colour)
     ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0); // its next highlight takes the options then
     RegionColors[region] = colour; // the slots cover every region of the drawing
     m_coloured = true;
+    keepColour(region, colour);
 }
 
 void FormColora::openMenu() { ApriMenu(); }

@@ -51,6 +51,8 @@ const OptionRow RightRows[] = {
     {"ProtectExit", "Uscita e cartella protette", OptionKind::Choice,
      {"No", "Tenere premuto 2 secondi", "Fuori dalla scansione"}},
     {"SettingsInScan", "Impostazioni nel menu della scansione", OptionKind::Check},
+    {"KeepWork", "Tieni i colori di ogni disegno", OptionKind::Check},
+    {"WorkFirst", "Prima i disegni cominciati", OptionKind::Check},
     {"SaveOnLeave", "Salva il disegno quando esci", OptionKind::Check},
 };
 

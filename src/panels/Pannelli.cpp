@@ -1,5 +1,6 @@
 #include "Pannelli.h"
 
+#include "FrameBambini.h"
 #include "FrameColori.h"
 #include "FrameInfo.h"
 #include "FrameScansione.h"
@@ -19,11 +20,13 @@ Pannelli::Pannelli(SchermoColora &schermo)
     voce = new FrameVoce(schermo, area);
     info = new FrameInfo(schermo, area);
     sensori = new FrameSensori(schermo, area);
+    bambini = new FrameBambini(schermo, area);
 }
 
 bool Pannelli::fermaScansione() const
 {
-    return !colori->isHidden() || !scansione->isHidden() || !info->isHidden() || !sensori->isHidden();
+    return !colori->isHidden() || !scansione->isHidden() || !info->isHidden() || !sensori->isHidden()
+        || !bambini->isHidden();
 }
 
 bool Pannelli::aperto() const { return fermaScansione() || !voce->isHidden(); }
@@ -35,7 +38,7 @@ QFrame *Pannelli::davanti() const
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         for (QFrame *panel : {static_cast<QFrame *>(colori), static_cast<QFrame *>(scansione),
                               static_cast<QFrame *>(voce), static_cast<QFrame *>(info),
-                              static_cast<QFrame *>(sensori)}) {
+                              static_cast<QFrame *>(sensori), static_cast<QFrame *>(bambini)}) {
             if (*it == panel && !panel->isHidden())
                 return panel;
         }
@@ -60,6 +63,8 @@ void Pannelli::tasto(int key)
         info->Command4_Click();
     else if (front == sensori)
         sensori->Chiudi_Click();
+    else if (front == bambini)
+        bambini->Chiudi_Click();
 }
 
 std::vector<Pannelli::Scansionabile> Pannelli::scansionabili() const
@@ -75,5 +80,6 @@ std::vector<Pannelli::Scansionabile> Pannelli::scansionabili() const
              sensori->ascoltaSensori(false);
          },
          sensori->Chiudi},
+        {QStringLiteral("Bambini"), bambini, [this] { bambini->mnuBambini_Click(); }, bambini->Chiudi},
     };
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class FrameBambini;
 class FrameColori;
 class FrameInfo;
 class FrameScansione;
@@ -26,8 +27,9 @@ public:
     FrameVoce *voce = nullptr;
     FrameInfo *info = nullptr;
     FrameSensori *sensori = nullptr;
+    FrameBambini *bambini = nullptr;
 
-    // The colours, input, information or switches panel is shown: the scanning ticks do nothing.
+    // The colours, input, information, switches or children's panel is shown: the scanning ticks do nothing.
     bool fermaScansione() const;
     // Any panel is shown.
     bool aperto() const;

@@ -28,6 +28,8 @@ public:
     virtual void ImpostaInput() = 0;
     // Paints the drawing's pencil with the current colour, in both views.
     virtual void coloraMatita() = 0;
+    // The drawing blank again and its kept work gone.
+    virtual void ricominciaDisegno() = 0;
     // The back colour of the cover Picture1: the panel colour of the scheme in use.
     virtual double coloreCopertura() const = 0;
 };

@@ -27,12 +27,13 @@ void ChooserScan::start()
 
 void ChooserScan::step()
 {
-    if (m_scanIndex < 0 || m_scanIndex >= ChooserCells::CellCount)
+    const int count = m_cells.cellCount();
+    if (m_scanIndex < 0 || m_scanIndex >= count)
         m_scanIndex = 0;
     m_cells.paintCell(m_scanIndex, m_cells.cellBackColour());
     // At least one arrow cell is always shown, but never loop for ever on a broken screen.
-    for (int tries = 0; tries < ChooserCells::CellCount; ++tries) {
-        m_scanIndex = int16_t((m_scanIndex + 1) % ChooserCells::CellCount);
+    for (int tries = 0; tries < count; ++tries) {
+        m_scanIndex = int16_t((m_scanIndex + 1) % count);
         if (m_cells.isCellShown(m_scanIndex))
             break;
     }
@@ -51,7 +52,7 @@ void ChooserScan::manualSpace()
 void ChooserScan::choose()
 {
     m_engine.setTimerEnabled(true);
-    if (m_scanIndex < 0 || m_scanIndex >= ChooserCells::CellCount || !m_cells.isCellShown(m_scanIndex))
+    if (m_scanIndex < 0 || m_scanIndex >= m_cells.cellCount() || !m_cells.isCellShown(m_scanIndex))
         return; // a hidden cell is never chosen
     // ScanIndex stays on a chosen arrow over the page change.
     m_cells.chooseCell(m_scanIndex);

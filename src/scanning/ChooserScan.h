@@ -1,6 +1,7 @@
 #pragma once
-// The chooser screen's scan: eight cells (six thumbnails, previous page, next page) visited
-// in order, hidden cells skipped; a choice pages or opens a drawing.
+// The scan of a screen of cells in pages: the chooser's eight cells (six thumbnails, previous
+// page, next page), or the children's pictures of "Chi colora?", visited in order, hidden
+// cells skipped; a choice pages or opens what the cell shows.
 
 #include "ScanEngine.h"
 
@@ -11,6 +12,8 @@ class ChooserCells {
 public:
     virtual ~ChooserCells() = default;
     static constexpr int CellCount = 8; // 0..5 thumbnails, 6 previous page, 7 next page
+    // The cells of this screen; the chooser's eight unless a screen has others.
+    virtual int cellCount() const { return CellCount; }
     virtual bool isCellShown(int cell) const = 0;
     virtual void paintCell(int cell, double colourNumber) = 0;
     virtual double cellBackColour() const = 0;

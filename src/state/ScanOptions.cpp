@@ -65,6 +65,11 @@ constexpr std::array Keys{
                   "non sono nella scansione (il mouse li raggiunge)"},
     ScanOptionKey{"SettingsInScan", &ScanOptionsRecord::SettingsInScan, 0, 1, 0,
                   "1: il menu ha un quinto elemento che apre le impostazioni con la scansione"},
+    ScanOptionKey{"KeepWork", &ScanOptionsRecord::KeepWork, 0, 1, 0,
+                  "1: i colori di ogni disegno restano a chi li ha dati e si ritrovano "
+                  "riaprendolo; 0: ogni disegno si apre bianco"},
+    ScanOptionKey{"WorkFirst", &ScanOptionsRecord::WorkFirst, 0, 1, 0,
+                  "1: nella scelta dei disegni vengono prima quelli già cominciati; 0: in ordine"},
     ScanOptionKey{"SaveOnLeave", &ScanOptionsRecord::SaveOnLeave, 0, 1, 0,
                   "1: uscendo da un disegno colorato (verso la scelta dei disegni o chiudendo il "
                   "programma) lo si salva come immagine nella cartella Immagini/Tingolo; 0: no"},
@@ -164,7 +169,22 @@ ScanOptionsRecord readOptions(QIODevice &in)
 
 std::span<const ScanOptionKey> scanOptionKeys() { return Keys; }
 
-QString scanOptionsFilePath() { return QDir(programSettingsFolder()).filePath(QStringLiteral("scansione.ini")); }
+namespace {
+QString &filePathInUse()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+QString defaultScanOptionsFilePath() { return QDir(programSettingsFolder()).filePath(QStringLiteral("scansione.ini")); }
+
+QString scanOptionsFilePath()
+{
+    return filePathInUse().isEmpty() ? defaultScanOptionsFilePath() : filePathInUse();
+}
+
+void setScanOptionsFilePath(const QString &path) { filePathInUse() = path; }
 
 ScanOptionsRecord parseScanOptions(const QByteArray &bytes)
 {
@@ -199,9 +219,11 @@ int switchNumber(int code)
 
 void resetScanningOptions()
 {
-    const int saveOnLeave = ScanOptions.SaveOnLeave;
+    const ScanOptionsRecord kept = ScanOptions;
     ScanOptions = defaults();
-    ScanOptions.SaveOnLeave = saveOnLeave;
+    ScanOptions.SaveOnLeave = kept.SaveOnLeave;
+    ScanOptions.KeepWork = kept.KeepWork;
+    ScanOptions.WorkFirst = kept.WorkFirst;
 }
 
 void CaricaOpzioniScansione()

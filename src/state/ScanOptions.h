@@ -33,6 +33,8 @@ struct ScanOptionsRecord {
     int SkipSameColour = 0;   // 1: regions already in the chosen colour are skipped
     int ProtectExit = 0;      // 0 off, 1 hold 2 s on exit commands, 2 left out of the scan
     int SettingsInScan = 0;   // 1: a fifth menu item opens the settings by scanning
+    int KeepWork = 0;         // 1: each drawing's colours are kept for the child and come back
+    int WorkFirst = 0;        // 1: the chooser lists drawings with kept work first
     int SaveOnLeave = 0;      // 1: leaving a coloured drawing saves it as a picture
 };
 
@@ -55,7 +57,10 @@ struct ScanOptionKey {
 // Every key in the order the file is written.
 std::span<const ScanOptionKey> scanOptionKeys();
 
-QString scanOptionsFilePath(); // .../Tingolo/scansione.ini
+QString defaultScanOptionsFilePath(); // .../Tingolo/scansione.ini, the machine's own
+// The file in use: the default one unless a child's profile is in use.
+QString scanOptionsFilePath();
+void setScanOptionsFilePath(const QString &path); // empty: the default file
 
 // The record a file's bytes describe; anything the bytes do not give well is a default.
 ScanOptionsRecord parseScanOptions(const QByteArray &bytes);
@@ -65,8 +70,8 @@ QByteArray scanOptionsFileBytes(const ScanOptionsRecord &options);
 // (Switch1), 2 the choose switch (Switch2), 0 neither. The keypad's enter goes with the main one.
 int switchNumber(int code);
 
-// A helper's way back (Ctrl+Shift+R): every scanning option to its default; the picture
-// saving is no scanning option and stays.
+// A helper's way back (Ctrl+Shift+R): every scanning option to its default; keeping the
+// work and saving pictures are no scanning options and stay.
 void resetScanningOptions();
 
 void CaricaOpzioniScansione(); // a missing or unreadable file means all defaults

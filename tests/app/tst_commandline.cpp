@@ -74,6 +74,10 @@ private slots:
                                                    << QStringLiteral("tingolo: opzione sconosciuta «--tutti»");
         QTest::newRow("a stray argument") << QStringList{"casa.swf"} << int(A::Error)
                                           << QStringLiteral("tingolo: argomento inatteso «casa.swf»");
+        QTest::newRow("a child's name") << QStringList{"--profilo", "Anna Maria"} << int(A::Run) << QString();
+        QTest::newRow("a child's name after =") << QStringList{"--profilo=Anna"} << int(A::Run) << QString();
+        QTest::newRow("--profilo without a name") << QStringList{"--profilo"} << int(A::Error)
+                                                  << QStringLiteral("tingolo: manca il nome del bambino dopo «--profilo»");
         QTest::newRow("Qt option without its value") << QStringList{"-platform"} << int(A::Error)
                                                       << QStringLiteral("tingolo: manca il valore dell'opzione «-platform»");
     }
@@ -135,7 +139,7 @@ private slots:
     {
         const QString help = QString::fromStdString(helpText());
         QVERIFY(help.startsWith(QStringLiteral("Uso: tingolo")));
-        for (const char *option : {"-h", "--help", "--version", "--disegni"}) {
+        for (const char *option : {"-h", "--help", "--version", "--disegni", "--profilo"}) {
             QVERIFY2(help.contains(QLatin1String(option)), option);
             QVERIFY2(QString::fromStdString(usageLine()).contains(QLatin1String(option)), option);
         }

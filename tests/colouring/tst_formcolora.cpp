@@ -415,7 +415,9 @@ private slots:
         QCOMPARE(form->mnuImposta->title(), QStringLiteral("Impostazioni"));
         QCOMPARE(form->mnuinfo->title(), QStringLiteral("Informazioni"));
         QCOMPARE(form->mnuImposta->actions(),
-                 (QList<QAction *>{form->mnuColori, form->mnuScansione, form->mnuvoce, form->mnuSensori}));
+                 (QList<QAction *>{form->mnuColori, form->mnuScansione, form->mnuvoce, form->mnuSensori,
+                                   form->mnuBambini, form->mnuCambiaBambino}));
+        QVERIFY(!form->mnuCambiaBambino->isVisible()); // no children's profiles
         QCOMPARE(form->mnuinfo->actions(), (QList<QAction *>{form->mnudoc, form->mnuabout}));
         QCOMPARE(form->mnuColori->text(), QStringLiteral("Colori"));
         QCOMPARE(form->mnuScansione->text(), QStringLiteral("Input"));

@@ -5,6 +5,7 @@
 #include "FullDisk.h"
 #include "OffscreenDisplays.h"
 #include "PrintedPage.h"
+#include "state/Profiles.h"
 #include "state/ScanOptions.h"
 #include "app/ExitSequence.h"
 #include "widgets/CornerMessage.h"
@@ -89,9 +90,10 @@ private slots:
                                [](QAction *a) { return a->text() == QStringLiteral("Disegni"); }),
                  1);
         const QList<QAction *> entries = form->mnuDisegni->actions();
-        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.first()->text(), QStringLiteral("Aggiungi un disegno..."));
-        QCOMPARE(entries.last(), form->mnuSalva);
+        QCOMPARE(entries[1], form->mnuSalva);
+        QCOMPARE(entries.last(), form->mnuRicomincia);
         form->TogliMenu(); // while a page prints the menus go, this one too
         QVERIFY(!form->mnuDisegni->menuAction()->isVisible());
         form->RimettiMenu();
@@ -259,6 +261,21 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->ShockwaveFlash1->grab().toImage(), before); // the child's colouring is still there
         QCOMPARE(saved(), QStringList());
+    }
+
+    // A child's pictures go to a folder of their own, named safely from the child's name.
+    void aChildsPicturesGoToTheirOwnFolder()
+    {
+        const ProfileResult child = createProfile(QStringLiteral("Élodie/Bea"));
+        QVERIFY(child.ok);
+        useProfile(child.profile);
+        QVERIFY(open());
+        colourTheCircle();
+        form->SalvaImmagine();
+        useProfile(std::nullopt);
+        QCOMPARE(saved(), QStringList());
+        QCOMPARE(QDir(pictures + QStringLiteral("/Élodie_Bea")).entryList({QStringLiteral("*.png")}),
+                 QStringList{QStringLiteral("la città 2026-12-13 10-42.png")});
     }
 
     // Leaving a drawing saves it only with SaveOnLeave 1 and only once something was coloured,

@@ -250,6 +250,8 @@ private slots:
         ScanOptions.HighlightStyle = 1;
         ScanOptions.AcceptTime = 500;
         ScanOptions.SaveOnLeave = 1;
+        ScanOptions.KeepWork = 1;
+        ScanOptions.WorkFirst = 1;
         QVERIFY(fx.open());
         form = formColora();
         for (int i = 0; i <= Settings.ColorCount; ++i)
@@ -261,7 +263,9 @@ private slots:
         QCOMPARE(ScanOptions.AcceptTime, 0);
         QCOMPARE(ScanOptions.LoopsBeforePause, 0);
         QCOMPARE(ScanOptions.HighlightStyle, 0);
-        QCOMPARE(ScanOptions.SaveOnLeave, 1); // no scanning option
+        QCOMPARE(ScanOptions.SaveOnLeave, 1); // no scanning options: the child's work stays kept
+        QCOMPARE(ScanOptions.KeepWork, 1);
+        QCOMPARE(ScanOptions.WorkFirst, 1);
         QVERIFY(!form->scan().engine().resting());
         QVERIFY(!form->Shape1->graphicsEffect());
         QVERIFY(!form->Shape1->styleSheet().contains(QStringLiteral("black")));

@@ -150,7 +150,7 @@ private slots:
         QVERIFY(enterSettings());
         SettingsScanView &view = form->settingsView();
         QVERIFY(view.panelList()->isVisible());
-        QCOMPARE(settings().items(), (QStringList{"Colori", "Input", "Suoni e voce", "Sensori e scansione", "Indietro"}));
+        QCOMPARE(settings().items(), (QStringList{"Colori", "Input", "Suoni e voce", "Sensori e scansione", "Bambini", "Indietro"}));
         QVERIFY(view.ring()->isVisible());
         QVERIFY(view.ring()->geometry().contains(view.panelList()->itemRect(0)));
         QVERIFY(fx.speech.calls.contains(QStringLiteral("say:Colori")));
