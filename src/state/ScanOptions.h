@@ -34,7 +34,14 @@ struct ScanOptionsRecord {
     int ProtectExit = 0;      // 0 off, 1 hold 2 s on exit commands, 2 left out of the scan
     int SettingsInScan = 0;   // 1: a fifth menu item opens the settings by scanning
     int SaveOnLeave = 0;      // 1: leaving a coloured drawing saves it as a picture
+    int FirstSteps = 0;       // 0 off; 1 cause and effect, 2 the right moment, 3 a few colours
+    int FirstStepsColours = 3; // level 3: the palette's first colours scanned (2-6)
+    int Celebrate = 0;        // 1: a finished drawing celebrates (always at FirstSteps 1 to 3)
+    int UndoInScan = 0;       // 1: "Annulla" ends the region phase's scan
 };
+
+// Whether a finished drawing celebrates with the options as they are.
+inline bool celebratesFinishedDrawing(const ScanOptionsRecord &o) { return o.Celebrate == 1 || o.FirstSteps >= 1; }
 
 extern ScanOptionsRecord ScanOptions;
 
