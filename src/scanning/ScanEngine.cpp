@@ -130,8 +130,14 @@ bool ScanEngine::keyPressed(int key, bool autoRepeat)
 {
     if (!takesKey(key))
         return false;
-    if (m_screen.keysTakenByOthers() || autoRepeat)
+    if (autoRepeat)
         return true;
+    if (m_screen.keysTakenByOthers()) {
+        // Its release must not act on the scan either, should the others let go meanwhile
+        // (a switch held through a celebration).
+        press(key) = {true, now(), true, false};
+        return true;
+    }
     Press &p = press(key);
     p = {true, now(), m_acted && now() - m_lastAction < ignoreRepeatMs(), false};
     if (p.ignored)
@@ -169,6 +175,7 @@ bool ScanEngine::keyReleased(int key, bool autoRepeat)
     if (autoRepeat)
         return true;
     if (m_screen.keysTakenByOthers()) {
+        press(key) = {};
         m_screen.keyForOthers(key);
         return true;
     }
