@@ -46,6 +46,8 @@ void FormColora::ApriFileSWF()
         Disegno().show(contourPath(n), false);
         RegionColors[n] = scheme.fill;
     }
+    m_record.reset(regions, scheme.fill);
+    m_scan->regionsChanged();
 
     // 7. to 9. Input set-up, let the movie settle, then the scheme.
     QPointer<FormColora> self(this);

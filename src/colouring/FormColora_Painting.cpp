@@ -30,9 +30,15 @@ void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString
     // A report shorter than its eight ignored characters names no region.
     if (Settings.InputMode > 0 || command.size() < 8)
         return;
-    Disegno().paint(regionFromCommand(command) + QStringLiteral(".i"), m_scan->CurrentColorHex);
-    m_coloured = true;
+    const QString region = regionFromCommand(command);
+    Disegno().paint(region + QStringLiteral(".i"), m_scan->CurrentColorHex);
     SuonoColora();
+    bool isNumber = false;
+    const int n = region.toInt(&isNumber);
+    if (isNumber)
+        recordColouring(n, m_scan->CurrentColorHex);
+    else
+        m_coloured = true;
 }
 
 void FormColora::Colorac() { m_scan->Colorac(); }

@@ -75,6 +75,8 @@ void FormColora::ImpostaInput()
     } else {
         Disegno().show(QStringLiteral("matita"), true);
         Shape1->hide();
+        for (size_t i = 0; i + 1 < LabelColori.size(); ++i)
+            LabelColori[i]->show(); // the first steps' few colours are the scan's only
         if (!aspetta(0.5))
             return;
         Disegno().paint(QStringLiteral("matita.colore"), m_scan->CurrentColorHex);
@@ -119,7 +121,7 @@ void FormColora::colourRegion(int region, const QString &colour)
     Disegno().apply({{DrawingCall::Paint, interiorPath(region), colour}, {DrawingCall::Hide, contourPath(region)}});
     ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0); // its next highlight takes the options then
     RegionColors[region] = colour; // the slots cover every region of the drawing
-    m_coloured = true;
+    recordColouring(region, colour);
 }
 
 void FormColora::openMenu() { ApriMenu(); }
