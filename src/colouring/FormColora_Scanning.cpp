@@ -172,6 +172,8 @@ void FormColora::sayCommand(int button)
 {
     if (button == MenuCell)
         sayHighlightedText(Image1->toolTip());
+    else if (button == UndoItem)
+        sayHighlightedText(PictureAnnulla->toolTip());
     else if (button >= 0 && button < MenuButtons)
         sayHighlightedText(Picture6[size_t(button)]->toolTip());
 }
