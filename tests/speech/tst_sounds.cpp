@@ -35,7 +35,7 @@ private slots:
         QTest::addColumn<QStringList>("played");
         QTest::newRow("sounds on") << true
                                    << QStringList{folder + "/suoni/bip.wav", folder + "/suoni/colora.wav",
-                                                  folder + "/vociregistrate/rosso.wav"};
+                                                  folder + "/suoni/festa.wav", folder + "/vociregistrate/rosso.wav"};
         QTest::newRow("sounds off: only the recorded word") << false
                                                             << QStringList{folder + "/vociregistrate/rosso.wav"};
     }
@@ -46,6 +46,7 @@ private slots:
         Settings.SoundsEnabled = soundsEnabled;
         SuonoBip();
         SuonoColora();
+        SuonoFesta();
         SuonoRegistrato("rosso.wav");
         QCOMPARE(player.played, played);
     }
@@ -54,7 +55,8 @@ private slots:
     {
         prepareEffectSounds();
         QCOMPARE(player.played, QStringList{});
-        QCOMPARE(player.prepared, QStringList({folder + "/suoni/colora.wav", folder + "/suoni/bip.wav"}));
+        QCOMPARE(player.prepared, QStringList({folder + "/suoni/colora.wav", folder + "/suoni/bip.wav",
+                                               folder + "/suoni/festa.wav"}));
     }
 
     void onlyBareNamesArePlayed_data()
