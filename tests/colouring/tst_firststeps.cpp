@@ -91,38 +91,36 @@ private slots:
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QString>("colours");   // regions 1 to 3
         QTest::addColumn<QString>("coloured");
-        QTest::addColumn<int>("finishedAt");    // the step that returned true; -1 none
-        QTest::newRow("three regions finish it") << QStringList{"1A", "2B", "3C"} << "A B C" << "111" << 2;
-        QTest::newRow("white counts as a colour") << QStringList{"1F", "2F", "3F"} << "F F F" << "111" << 2;
-        QTest::newRow("recolouring does not finish twice") << QStringList{"1A", "2B", "3C", "3D"} << "A B D" << "111" << 2;
-        QTest::newRow("undo gives the fill back") << QStringList{"1A", "u"} << "W W W" << "000" << -1;
-        QTest::newRow("undo gives the earlier colour back") << QStringList{"1A", "1B", "u"} << "A W W" << "100" << -1;
+        QTest::addColumn<QList<int>>("finishing"); // the steps that returned true
+        QTest::newRow("three regions finish it") << QStringList{"1A", "2B", "3C"} << "A B C" << "111" << QList<int>{2};
+        QTest::newRow("white counts as a colour") << QStringList{"1F", "2F", "3F"} << "F F F" << "111" << QList<int>{2};
+        QTest::newRow("recolouring does not finish twice") << QStringList{"1A", "2B", "3C", "3D"} << "A B D" << "111" << QList<int>{2};
+        QTest::newRow("undo gives the fill back") << QStringList{"1A", "u"} << "W W W" << "000" << QList<int>{};
+        QTest::newRow("undo gives the earlier colour back") << QStringList{"1A", "1B", "u"} << "A W W" << "100" << QList<int>{};
         QTest::newRow("undone and done again finishes again")
-            << QStringList{"1A", "2B", "3C", "u", "3E"} << "A B E" << "111" << 2;
-        QTest::newRow("undo with nothing to undo") << QStringList{"u", "u"} << "W W W" << "000" << -1;
-        QTest::newRow("regions outside are ignored") << QStringList{"0A", "4A", "-1A"} << "W W W" << "000" << -1;
+            << QStringList{"1A", "2B", "3C", "u", "3E"} << "A B E" << "111" << QList<int>{2, 4};
+        QTest::newRow("undo with nothing to undo") << QStringList{"u", "u"} << "W W W" << "000" << QList<int>{};
+        QTest::newRow("regions outside are ignored") << QStringList{"0A", "4A", "-1A"} << "W W W" << "000" << QList<int>{};
     }
     void theRecordOfTheRegions()
     {
         QFETCH(QStringList, script);
         QFETCH(QString, colours);
         QFETCH(QString, coloured);
-        QFETCH(int, finishedAt);
+        QFETCH(QList<int>, finishing);
         RegionRecord record;
         record.reset(3, QStringLiteral("W"));
-        QList<int> finishing;
+        QList<int> finished;
         for (int i = 0; i < script.size(); ++i) {
             const QString &step = script[i];
             if (step == QLatin1String("u")) {
                 const bool could = record.canUndo();
                 QCOMPARE(record.undo().has_value(), could);
             } else if (record.paint(step.chopped(1).toInt(), step.right(1))) {
-                finishing << i;
+                finished << i;
             }
         }
-        QCOMPARE(finishing.isEmpty() ? -1 : finishing.first(), finishedAt);
-        if (script.contains(QStringLiteral("3E")))
-            QCOMPARE(finishing, (QList<int>{2, 4}));
+        QCOMPARE(finished, finishing);
         QStringList shown;
         QString flags;
         for (int n = 1; n <= 3; ++n) {
