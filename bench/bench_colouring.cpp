@@ -163,9 +163,9 @@ void BM_FirstStepsPress(benchmark::State &state)
 }
 BENCHMARK(BM_FirstStepsPress)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// One frame of the celebration at 1920×1080: the still of the drawing and the pieces, as
-// the overlay paints it. The memory it adds is the still (and the frame the window system
-// keeps anyway).
+// One frame of the celebration at 1920×1080 (a frame every 16 ms through the 3 s), as the
+// overlay paints it: the still of the drawing, then the pieces. The memory it adds is the
+// still.
 void BM_CelebrationFrame(benchmark::State &state)
 {
     const QSize size(1920, 1080);

@@ -68,40 +68,61 @@ Celebration::Celebration(const QList<QColor> &colours, unsigned seed)
     }
 }
 
+std::optional<Celebration::Place> Celebration::place(const Piece &p, const QSizeF &size, int elapsedMs)
+{
+    const double t = (elapsedMs - p.delay) / 1000.0;
+    if (t < 0)
+        return std::nullopt;
+    const double half = p.size * std::min(size.width(), size.height());
+    const double y = -half + t * p.speed * size.height();
+    if (y - half > size.height())
+        return std::nullopt;
+    const double x = (p.x + p.sway * std::sin(p.phase + 3.0 * t)) * size.width();
+    return Place{{x, y}, half};
+}
+
+// Each piece is filled twice, its edge colour a little larger underneath: no stroking, which
+// costs more than the fills.
 void Celebration::paint(QPainter &painter, const QSizeF &size, int elapsedMs) const
 {
     if (elapsedMs < 0 || over(elapsedMs) || size.isEmpty())
         return;
-    const double shorter = std::min(size.width(), size.height());
     // The last half second fades out.
     const double fade = std::clamp((DurationMs - elapsedMs) / 500.0, 0.0, 1.0);
+    const double t0 = elapsedMs / 1000.0;
     painter.save();
+    const QTransform base = painter.transform();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
     painter.setOpacity(fade);
     for (const Piece &p : m_pieces) {
-        const double t = (elapsedMs - p.delay) / 1000.0;
-        if (t < 0)
+        const auto at = place(p, size, elapsedMs);
+        if (!at)
             continue;
-        const double half = p.size * shorter;
-        const double y = -half + t * p.speed * size.height();
-        if (y - half > size.height())
-            continue;
-        const double x = (p.x + p.sway * std::sin(p.phase + 3.0 * t)) * size.width();
-        painter.save();
-        painter.translate(x, y);
-        painter.rotate(360.0 * p.turn * t);
-        painter.setPen(QPen(p.edge, std::max(1.5, half / 5.0)));
-        painter.setBrush(p.fill);
+        const double t = t0 - p.delay / 1000.0;
+        const double edge = std::max(1.5, at->half / 5.0);
+        QTransform turned;
+        turned.translate(at->centre.x(), at->centre.y());
+        turned.rotate(360.0 * p.turn * t);
+        painter.setTransform(turned * base);
         if (p.star) {
-            painter.scale(half, half);
-            painter.setPen(QPen(p.edge, std::max(1.5, half / 5.0) / half));
+            painter.setBrush(p.edge);
+            painter.save();
+            painter.scale(at->half + edge, at->half + edge);
+            painter.drawPath(starPath());
+            painter.restore();
+            painter.setBrush(p.fill);
+            painter.scale(at->half, at->half);
             painter.drawPath(starPath());
         } else {
             // A strip of paper that shows its edge as it turns.
-            const double w = half * std::max(0.15, std::abs(std::cos(p.phase + 2.0 * t)));
-            painter.drawRect(QRectF(-w, -half / 2, 2 * w, half));
+            const double w = at->half * std::max(0.15, std::abs(std::cos(p.phase + 2.0 * t)));
+            const QRectF strip(-w, -at->half / 2, 2 * w, at->half);
+            painter.setBrush(p.edge);
+            painter.drawRect(strip.adjusted(-edge, -edge, edge, edge));
+            painter.setBrush(p.fill);
+            painter.drawRect(strip);
         }
-        painter.restore();
     }
     painter.restore();
 }

@@ -5,8 +5,10 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointF>
 #include <QSizeF>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -25,6 +27,14 @@ public:
     static bool over(int elapsedMs) { return elapsedMs >= DurationMs; }
 
 private:
+    struct Place {
+        QPointF centre;
+        double half; // half the piece's size, in pixels
+    };
+    struct Piece;
+    // Where a piece is at that time; none before it enters or once it has fallen out.
+    static std::optional<Place> place(const Piece &p, const QSizeF &size, int elapsedMs);
+
     struct Piece {
         double x;        // 0..1 of the width where it falls
         double delay;    // ms before it enters
