@@ -244,6 +244,8 @@ private:
     bool m_coloured = false; // a region was coloured since the drawing opened
     RegionRecord m_record;
     bool m_celebrating = false;
+    static constexpr int FanfareWaitStepMs = 50, FanfareWaitSteps = 20;
+    int m_fanfareWaits = 0;
     CornerMessage *m_message = nullptr;
 };
 

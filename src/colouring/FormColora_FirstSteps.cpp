@@ -5,6 +5,7 @@
 #include "widgets/SvgImage.h"
 #include "drawing/Drawing.h"
 #include "drawing/DrawingProtocol.h"
+#include "speech/SoundPlayer.h"
 #include "speech/Sounds.h"
 #include "state/Catalogue.h"
 #include "state/ScanOptions.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -140,6 +142,14 @@ void FormColora::disegnoFinito()
 
 void FormColora::dopoLaFesta()
 {
+    // The fanfare may end a little after the stars on a slow sound device: the switches wait
+    // for it too, a second at most.
+    if (soundPlayer().isPlaying() && m_fanfareWaits < FanfareWaitSteps) {
+        ++m_fanfareWaits;
+        QTimer::singleShot(FanfareWaitStepMs, this, &FormColora::dopoLaFesta);
+        return;
+    }
+    m_fanfareWaits = 0;
     m_celebrating = false;
     if (ScanOptions.SaveOnLeave == 1) {
         SalvaImmagine();

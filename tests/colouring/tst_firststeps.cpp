@@ -302,6 +302,30 @@ private slots:
         QVERIFY(!form->celebrating());
     }
 
+    // The switches come back only when the fanfare has ended too, or a second after the stars.
+    void theCelebrationWaitsForItsSound_data()
+    {
+        QTest::addColumn<bool>("soundEnds");
+        QTest::newRow("the sound ends") << true;
+        QTest::newRow("a sound that never ends") << false;
+    }
+    void theCelebrationWaitsForItsSound()
+    {
+        QFETCH(bool, soundEnds);
+        ScanOptions.Celebrate = 1;
+        QVERIFY(open());
+        for (int n = 1; n <= 3; ++n)
+            clickRegion(form, n);
+        QCoreApplication::processEvents();
+        fx.sounds.playing = true;
+        celebrationTimePasses(Celebration::DurationMs);
+        QVERIFY(form->celebrating());
+        if (soundEnds)
+            fx.sounds.playing = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!form->celebrating(), 3000);
+        fx.sounds.playing = false;
+    }
+
     // One region celebrates at its first colouring; 200 regions at the last, not before.
     void celebratesAtTheLastRegion_data()
     {
