@@ -142,6 +142,7 @@ public:
     bool speaking() const override { return m_screen.speaking(); }
     bool choiceNeedsHold() const override;
     void showHoldCountdown(int secondsLeft) override { m_screen.showMenuCountdown(MenuIndex, secondsLeft); }
+    bool everyPressActs() const override { return firstStepsAt(1); }
 
     // The menu's items: its four commands, and the settings with SettingsInScan.
     int menuItemCount() const;

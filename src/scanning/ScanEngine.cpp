@@ -55,7 +55,11 @@ qint64 ScanEngine::now() const
 }
 
 // The one-switch style; the styles other than the timed scan need the automatic method.
-int ScanEngine::style() const { return Settings.InputMode == 2 ? ScanOptions.OneSwitchStyle : 0; }
+// A screen whose every press acts has nothing to step to: its presses choose at once.
+int ScanEngine::style() const
+{
+    return Settings.InputMode == 2 && !m_screen.everyPressActs() ? ScanOptions.OneSwitchStyle : 0;
+}
 
 void ScanEngine::setTimerEnabled(bool on)
 {
@@ -294,7 +298,7 @@ void ScanEngine::scanStarted()
     if (m_resting)
         m_screen.showResting(false);
     m_resting = false;
-    m_waiting = style() == 0 && Settings.InputMode == 2 && ScanOptions.StartOnPress;
+    m_waiting = style() == 0 && Settings.InputMode == 2 && ScanOptions.StartOnPress && !m_screen.everyPressActs();
 }
 
 // The first press after a wait or a rest only starts the scan again.
@@ -330,12 +334,13 @@ void ScanEngine::PictureScansioneAutomatica_KeyUp(int key)
         return;
     if (m_waiting) {
         wake();
-        return;
+        if (!m_screen.everyPressActs())
+            return;
     }
     afterChoice();
     setTimerEnabled(true);
     m_screen.automaticChoice();
-    if (ScanOptions.StartOnPress && style() == 0)
+    if (ScanOptions.StartOnPress && style() == 0 && !m_screen.everyPressActs())
         m_waiting = true;
 }
 

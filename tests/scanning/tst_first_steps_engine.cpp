@@ -83,6 +83,27 @@ private slots:
         QCOMPARE(screen.trace, QStringList{"all coloured"});
     }
 
+    // Level 1 in automatic scanning: every press colours, whatever the options that make a
+    // press only start the scan, step or wait.
+    void everyPressColours_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::newRow("starts on a press") << QByteArray("StartOnPress=1");
+        QTest::newRow("rests after a loop") << QByteArray("LoopsBeforePause=1");
+        QTest::newRow("step and wait") << QByteArray("OneSwitchStyle=1");
+        QTest::newRow("inverse") << QByteArray("OneSwitchStyle=2");
+    }
+    void everyPressColours()
+    {
+        QFETCH(QByteArray, options);
+        ScanOptions = parseScanOptions(options + "\nFirstSteps=1\n");
+        screen.regions = 3;
+        auto scan = started(2);
+        play(*scan, 2, "tt*tt*tt*");
+        QCOMPARE(screen.coloured.size(), 3);
+        QVERIFY(!scan->engine().waitingForPress());
+    }
+
     // Level 2: the scan lights only the uncoloured regions, in reading order, in the colour a
     // press gives; a press colours the lit one and the next colour comes in turn.
     void theRightMoment()
