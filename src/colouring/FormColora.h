@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -161,6 +162,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -246,6 +248,7 @@ private:
     bool m_celebrating = false;
     static constexpr int FanfareWaitStepMs = 50, FanfareWaitSteps = 20;
     int m_fanfareWaits = 0;
+    QSet<int> m_keysDownInCelebration;
     CornerMessage *m_message = nullptr;
 };
 

@@ -64,8 +64,20 @@ bool FormColora::firstStepsClick(QObject *watched)
     return true;
 }
 
+void FormColora::keyPressEvent(QKeyEvent *event)
+{
+    // A key pressed during a celebration does not act when let go after it.
+    if (m_celebrating && !event->isAutoRepeat())
+        m_keysDownInCelebration.insert(event->key());
+    QWidget::keyPressEvent(event);
+}
+
 void FormColora::keyReleaseEvent(QKeyEvent *event)
 {
+    if (!event->isAutoRepeat() && m_keysDownInCelebration.remove(event->key())) {
+        event->accept();
+        return;
+    }
     // First steps 1 in mouse mode: any plain key is a press, once however long it is held.
     if (ScanOptions.FirstSteps == 1 && Settings.InputMode == 0 && !event->isAutoRepeat() && Picture5->isHidden()
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && event->key() != Qt::Key_Escape) {

@@ -399,10 +399,14 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(form->celebrating());
         QVERIFY(form->Shape1->isHidden());
-        // Held through the celebration: nothing more is coloured, the press is not kept.
+        // Pressed meanwhile: nothing more is coloured, the press is not kept; held through the
+        // whole celebration, its release after it does nothing either.
         QTest::keyClick(form->PictureScansioneManuale, Qt::Key_Space);
+        QWidget *keys = mode == 0 ? static_cast<QWidget *>(form) : form->PictureScansioneManuale;
+        QTest::keyPress(keys, Qt::Key_Space);
         celebrationTimePasses(Celebration::DurationMs);
         QVERIFY(QTest::qWaitFor([this] { return SelectedDrawing == 1 && !form->Picture1->isVisible(); }, 5000));
+        QTest::keyRelease(keys, Qt::Key_Space);
         QCOMPARE(int(form->RegionCount), 12);
         for (int n = 1; n <= 12; ++n)
             QVERIFY(!record.coloured(n));
