@@ -14,6 +14,7 @@
 #include "view/DrawingView.h"
 #include "view/WidgetColour.h"
 
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>

@@ -17,7 +17,8 @@ QString FormColora::ColoreCella(int i) const
 
 void FormColora::LabelColori_Click(int Index)
 {
-    if (Settings.InputMode > 0 || Index < 0 || size_t(Index) >= LabelColori.size())
+    // While a finished drawing celebrates the mouse waits too.
+    if (Settings.InputMode > 0 || Index < 0 || size_t(Index) >= LabelColori.size() || m_celebrating)
         return;
     SuonoBip();
     nameChosenColour(Index); // the spoken or the recorded word
@@ -28,7 +29,7 @@ void FormColora::LabelColori_Click(int Index)
 void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString &)
 {
     // A report shorter than its eight ignored characters names no region.
-    if (Settings.InputMode > 0 || command.size() < 8)
+    if (Settings.InputMode > 0 || command.size() < 8 || m_celebrating)
         return;
     const QString region = regionFromCommand(command);
     Disegno().paint(region + QStringLiteral(".i"), m_scan->CurrentColorHex);

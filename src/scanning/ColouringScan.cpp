@@ -446,14 +446,19 @@ void ColouringScan::startFirstSteps()
         lightNextUncoloured(false);
 }
 
+// The colour cells the bar shows now (the last cell is the menu's).
+int ColouringScan::firstStepsColours() const
+{
+    return std::max(1, std::min(int(Settings.ColorCount), m_screen.paletteCellCount() - 1));
+}
+
 // The palette's colours in turn, whatever the child coloured with in between.
 int ColouringScan::takeNextColour()
 {
-    const int colours = std::max(1, std::min(int(Settings.ColorCount), m_screen.paletteCellCount() - 1));
-    if (m_nextColour < 0 || m_nextColour >= colours)
+    if (m_nextColour < 0 || m_nextColour >= firstStepsColours())
         m_nextColour = 0;
     const int cell = m_nextColour;
-    m_nextColour = (m_nextColour + 1) % colours;
+    m_nextColour = (m_nextColour + 1) % firstStepsColours();
     return cell;
 }
 
@@ -478,8 +483,7 @@ void ColouringScan::lightNextUncoloured(bool withSound)
     }
     if (ScanIndex == 0)
         return;
-    const int colours = std::max(1, std::min(int(Settings.ColorCount), m_screen.paletteCellCount() - 1));
-    CurrentColorHex = m_screen.cellColour(m_nextColour >= 0 && m_nextColour < colours ? m_nextColour : 0);
+    CurrentColorHex = m_screen.cellColour(m_nextColour >= 0 && m_nextColour < firstStepsColours() ? m_nextColour : 0);
     m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
 }
 

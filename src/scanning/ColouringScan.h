@@ -155,8 +155,6 @@ public:
     // uncoloured region in reading order with the next palette colour in turn. Level 2 scans
     // the uncoloured regions only; level 3 scans a few colours and no menu.
     void firstStepsPress();
-    // The palette colour the next first-steps colouring takes.
-    int nextColourCell() const { return m_nextColour; }
     // The palette items the scan visits: the colours and the menu cell, or at level 3 the
     // first FirstStepsColours colours only.
     int scannedPaletteItems() const;
@@ -184,6 +182,7 @@ private:
     void startFirstSteps();
     void lightNextUncoloured(bool withSound);
     int takeNextColour();
+    int firstStepsColours() const;
     bool undoScanned() const;
     bool onUndoItem() const;
     void endRegionPhase();

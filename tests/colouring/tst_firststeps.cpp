@@ -290,6 +290,9 @@ private slots:
         QStringList trace;
         form->Disegno().setTrace([&trace](const QString &line) { trace.append(line); });
         QTest::mouseClick(form->LabelColori[3], Qt::LeftButton);
+        clickRegion(form, 1);
+        QCOMPARE(trace, QStringList{});
+        QCOMPARE(form->regionRecord().colour(1), form->ColoreCella(0));
         celebrationTimePasses(2900);
         QVERIFY(form->celebrating());
         celebrationTimePasses(100);
