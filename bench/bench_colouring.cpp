@@ -1,9 +1,12 @@
-// The colouring screen at 1920×1080: a click on a region to the repainted screen, and opening
-// a drawing (load and activation) without its waits, which only let the screen settle.
+// The colouring screen at 1920×1080: a click on a region to the repainted screen, opening
+// a drawing (load and activation) without its waits, which only let the screen settle, a
+// first-steps press to the repainted screen at each level, and a frame of the celebration.
 #include "ColouringProgram.h"
 #include "Fakes.h"
 #include "state/Seam.h"
+#include "colouring/Celebration.h"
 #include "colouring/FormColora.h"
+#include "state/ScanOptions.h"
 #include "ScreenBenchMain.h"
 #include "app/Attendi.h"
 #include "state/Catalogue.h"
@@ -17,7 +20,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +117,75 @@ void BM_ClickRegionToScreen(benchmark::State &state)
     state.SetLabel(wholeWindow ? "click + whole window repainted" : "click + changed area repainted");
 }
 BENCHMARK(BM_ClickRegionToScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A press of the switch (manual scanning) to the coloured region repainted, at first-steps
+// level 1 (space colours the next region), 2 (enter colours the lit region) and 3 (enter
+// colours the region lit after a colour was chosen). The colouring is undone between rounds,
+// untimed, so the drawing never finishes.
+void BM_FirstStepsPress(benchmark::State &state)
+{
+    const int level = int(state.range(0));
+    Program program;
+    Settings.InputMode = 1;
+    ScanOptions.FirstSteps = level;
+    auto form = openScreen();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qFatal("the colouring screen is not shown");
+    form->ImpostaInput();
+    QCoreApplication::processEvents();
+    QWidget *receiver = form->PictureScansioneManuale;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (level == 3) {
+            form->scan().ScanPhase = ColouringScan::RegionPhase;
+            form->scan().ScanIndex = int16_t(1 + i % 12);
+            form->scan().CurrentColorHex = form->ColoreCella(int(i % 3));
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        QTest::keyClick(receiver, level == 1 ? Qt::Key_Space : Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        if (!form->regionRecord().canUndo())
+            qFatal("the press coloured nothing");
+        form->Annulla();
+        if (level == 2)
+            form->ImpostaInput(); // lit again from the first region
+        ++i;
+        state.ResumeTiming();
+    }
+    ScanOptions = {};
+    Settings.InputMode = 0;
+    state.SetLabel(QStringLiteral("first steps %1: press + changed area repainted").arg(level).toStdString());
+}
+BENCHMARK(BM_FirstStepsPress)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One frame of the celebration at 1920×1080 (a frame every 16 ms through the 3 s), as the
+// overlay paints it: the still of the drawing, then the pieces. The memory it adds is the
+// still.
+void BM_CelebrationFrame(benchmark::State &state)
+{
+    const QSize size(1920, 1080);
+    QImage still(size, QImage::Format_ARGB32_Premultiplied);
+    still.fill(Qt::white);
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+    const Celebration celebration({QColor(255, 0, 0), QColor(0, 192, 0), QColor(0, 0, 255)}, 3);
+    int ms = 0;
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, still);
+        celebration.paint(painter, QSizeF(size), ms);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+        ms = (ms + 16) % Celebration::DurationMs;
+    }
+    state.counters["still_MB"] = double(still.sizeInBytes()) / (1024.0 * 1024.0);
+    state.SetLabel("still + pieces, one frame");
+}
+BENCHMARK(BM_CelebrationFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

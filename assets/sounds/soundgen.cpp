@@ -1,7 +1,8 @@
-// Makes the program's two effect sounds: a soft beep and a cheerful colouring chime.
-// Usage: soundgen <folder>   (writes bip.wav and colora.wav there)
+// Makes the program's effect sounds: a soft beep, a cheerful colouring chime and the short
+// fanfare of a finished drawing.
+// Usage: soundgen <folder>   (writes bip.wav, colora.wav and festa.wav there)
 //
-// Both are quiet sine tones with a gentle rise and a long fall, so that nothing clicks and
+// All are quiet sine tones with a gentle rise and a long fall, so that nothing clicks and
 // nothing startles a small child.
 
 #include "speech/WavFile.h"
@@ -77,5 +78,21 @@ int main(int argc, char **argv)
                                {0.14, 1568.0, 0.24, 0.22},
                                {0.21, 2093.0, 0.40, 0.24}},
                               0.62);
-    return bip && colora ? 0 : 1;
+    // A finished drawing: two quick rising runs and a held major chord, about 2.5 s, so it
+    // ends before the celebration's 3 s of stars.
+    const bool festa = write(folder + "/festa.wav",
+                             {{0.00, 784.0, 0.20, 0.18},
+                              {0.10, 1046.5, 0.20, 0.18},
+                              {0.20, 1318.5, 0.20, 0.18},
+                              {0.30, 1568.0, 0.30, 0.20},
+                              {0.55, 1046.5, 0.20, 0.18},
+                              {0.65, 1318.5, 0.20, 0.18},
+                              {0.75, 1568.0, 0.20, 0.18},
+                              {0.85, 2093.0, 0.35, 0.20},
+                              {1.15, 1046.5, 1.30, 0.14},
+                              {1.15, 1318.5, 1.30, 0.14},
+                              {1.15, 1568.0, 1.30, 0.14},
+                              {1.15, 2093.0, 1.30, 0.14}},
+                             2.5);
+    return bip && colora && festa ? 0 : 1;
 }

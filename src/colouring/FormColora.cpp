@@ -62,6 +62,7 @@ FormColora::FormColora(QWidget *parent)
     buildMenus();
     buildMenuPanel();
     buildPanels();
+    buildFirstSteps();
     m_drawings = std::make_unique<DrawingPair>(*ShockwaveFlash1, *ShockwaveFlash2);
     Form_Load();
     // A close or the session's end while colouring ends as the bee does from here.
@@ -251,6 +252,8 @@ bool FormColora::eventFilter(QObject *watched, QEvent *event)
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || !PressThenRelease::isReleaseInside(*w, *me))
             break;
+        if (firstStepsClick(watched))
+            return true;
         // Handled here and stopped, so a click on a button's picture is not also a click on
         // the button under it.
         for (size_t i = 0; i < LabelColori.size(); ++i) {

@@ -7,13 +7,16 @@
 // clicks), _Drawing (loading and preparing the drawing), _Pictures (the "Disegni" menu and
 // saving the picture), _Palette (the bar), _Painting
 // (choosing a colour, painting), _Menus (menu bar and menu panel), _Printing, _Scanning
-// (input set-up, the scan's handlers and what it shows) and _Panels (the settings panels' hooks).
+// (input set-up, the scan's handlers and what it shows), _Panels (the settings panels' hooks)
+// and _FirstSteps (undo, the first steps with a switch, the finished drawing's celebration).
 
 #include "DrawingPair.h"
+#include "RegionRecord.h"
 #include "scanning/ColouringScan.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +41,7 @@ class SvgImage;
 class clsResize;
 
 class HighlightRing;
+class CelebrationOverlay;
 class WorkKeeper;
 
 class FormColora : public QWidget, private ColouringScreen {
@@ -152,6 +156,15 @@ public:
     QFrame *PictureImpostazioni = nullptr;
     SettingsScanView &settingsView() { return *m_settingsView; }
 
+    // What each region shows and the last colourings, for undo and the finished drawing.
+    const RegionRecord &regionRecord() const { return m_record; }
+    // Ctrl+Z in mouse mode, "Annulla" in the region scan: the last colouring taken back, or a
+    // beep when there is none.
+    void Annulla();
+    QFrame *PictureAnnulla = nullptr; // "Annulla" beside the drawing while the regions are scanned
+    CelebrationOverlay *Festa = nullptr;
+    bool celebrating() const override { return m_celebrating; }
+
     // Scanning handlers of this screen (key codes 32 space, 13 enter).
     void Timer1_Timer();
     void PictureScansioneManuale_KeyUp(int key);
@@ -160,6 +173,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -221,6 +236,20 @@ private:
     bool keysTakenByOthers() const override { return PannelloAperto(); }
     void keyForOthers(int key) override { TastoNelPannello(key); }
     SettingsScreen *settingsScreen() const override;
+    QRectF regionBounds(int region) const override;
+    bool regionColoured(int region) const override { return m_record.coloured(region); }
+    void hideFrame() override;
+    void showUndoItem(bool shown, bool lit) override;
+    void undo() override { Annulla(); }
+    void allColoured() override;
+
+    // The first steps and the finished drawing (FormColora_FirstSteps.cpp).
+    void buildFirstSteps();
+    bool firstStepsClick(QObject *watched);
+    void recordColouring(int region, const QString &colour);
+    void disegnoFinito();
+    void dopoLaFesta();
+    void apriDisegnoSeguente();
 
     std::unique_ptr<DrawingPair> m_drawings;
     std::unique_ptr<ColouringScan> m_scan;
@@ -230,6 +259,11 @@ private:
     std::unique_ptr<SettingsScanView> m_settingsView;
     bool m_activated = false;
     bool m_coloured = false; // a region was coloured since the drawing opened
+    RegionRecord m_record;
+    bool m_celebrating = false;
+    static constexpr int FanfareWaitStepMs = 50, FanfareWaitSteps = 20;
+    int m_fanfareWaits = 0;
+    QSet<int> m_keysDownInCelebration;
     CornerMessage *m_message = nullptr;
     std::unique_ptr<WorkKeeper> m_keeper;
 };

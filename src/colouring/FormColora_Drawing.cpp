@@ -53,6 +53,8 @@ void FormColora::ApriFileSWF()
         Disegno().show(contourPath(n), false);
         RegionColors[n] = scheme.fill;
     }
+    m_record.reset(regions, scheme.fill);
+    m_scan->regionsChanged();
 
     // 7. to 9. Input set-up, let the movie settle, then the scheme.
     QPointer<FormColora> self(this);
@@ -88,6 +90,7 @@ void FormColora::applyKeptWork()
         const QString colour = ColoreInEsadecimale(it.value().number());
         Disegno().paint(interiorPath(it.key()), colour);
         RegionColors[it.key()] = colour;
+        m_record.restore(it.key(), colour);
     }
 }
 

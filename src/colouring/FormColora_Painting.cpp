@@ -17,7 +17,8 @@ QString FormColora::ColoreCella(int i) const
 
 void FormColora::LabelColori_Click(int Index)
 {
-    if (Settings.InputMode > 0 || Index < 0 || size_t(Index) >= LabelColori.size())
+    // While a finished drawing celebrates the mouse waits too.
+    if (Settings.InputMode > 0 || Index < 0 || size_t(Index) >= LabelColori.size() || m_celebrating)
         return;
     SuonoBip();
     nameChosenColour(Index); // the spoken or the recorded word
@@ -28,17 +29,20 @@ void FormColora::LabelColori_Click(int Index)
 void FormColora::ShockwaveFlash1_FSCommand(const QString &command, const QString &)
 {
     // A report shorter than its eight ignored characters names no region.
-    if (Settings.InputMode > 0 || command.size() < 8)
+    if (Settings.InputMode > 0 || command.size() < 8 || m_celebrating)
         return;
     const QString region = regionFromCommand(command);
     Disegno().paint(region + QStringLiteral(".i"), m_scan->CurrentColorHex);
-    m_coloured = true;
-    // RegionColors is the scan's record and the mouse leaves it alone; the child's work is kept.
-    bool numbered = false;
-    const int number = region.toInt(&numbered);
-    if (numbered)
-        keepColour(number, m_scan->CurrentColorHex);
     SuonoColora();
+    bool isNumber = false;
+    const int n = region.toInt(&isNumber);
+    // RegionColors is the scan's record and the mouse leaves it alone; the child's work is kept.
+    if (isNumber) {
+        keepColour(n, m_scan->CurrentColorHex);
+        recordColouring(n, m_scan->CurrentColorHex);
+    } else {
+        m_coloured = true;
+    }
 }
 
 void FormColora::Colorac() { m_scan->Colorac(); }

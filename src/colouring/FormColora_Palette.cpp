@@ -2,6 +2,8 @@
 // and the scanning highlight on the scanned cell.
 #include "FormColora.h"
 
+#include "state/ScanOptions.h"
+
 #include "PaletteGeometry.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
@@ -98,6 +100,10 @@ void FormColora::SistemaShape()
 
 void FormColora::showFrame(int cell)
 {
+    // First steps 3: only the colours the scan offers are shown; the menu cell stays for the helper.
+    const int offered = m_scan->scannedPaletteItems();
+    for (size_t i = 0; i + 1 < LabelColori.size(); ++i)
+        LabelColori[i]->setVisible(ScanOptions.FirstSteps != 3 || int(i) < offered);
     const QRect cellRect = LabelColori[cell]->geometry();
     const HighlightLook look = highlightLook(highlightBorder(cellRect.width()), height(),
                                              std::min(cellRect.width(), cellRect.height()));

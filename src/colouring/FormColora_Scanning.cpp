@@ -75,6 +75,8 @@ void FormColora::ImpostaInput()
     } else {
         Disegno().show(QStringLiteral("matita"), true);
         Shape1->hide();
+        for (size_t i = 0; i + 1 < LabelColori.size(); ++i)
+            LabelColori[i]->show(); // the first steps' few colours are the scan's only
         if (!aspetta(0.5))
             return;
         Disegno().paint(QStringLiteral("matita.colore"), m_scan->CurrentColorHex);
@@ -119,8 +121,8 @@ void FormColora::colourRegion(int region, const QString &colour)
     Disegno().apply({{DrawingCall::Paint, interiorPath(region), colour}, {DrawingCall::Hide, contourPath(region)}});
     ShockwaveFlash1->setStrokeRing(contourPath(region), 0, 0); // its next highlight takes the options then
     RegionColors[region] = colour; // the slots cover every region of the drawing
-    m_coloured = true;
-    keepColour(region, colour);
+    keepColour(region, colour); // kept before a celebration may open the next drawing
+    recordColouring(region, colour);
 }
 
 void FormColora::openMenu() { ApriMenu(); }
@@ -171,6 +173,8 @@ void FormColora::sayCommand(int button)
 {
     if (button == MenuCell)
         sayHighlightedText(Image1->toolTip());
+    else if (button == UndoItem)
+        sayHighlightedText(PictureAnnulla->toolTip());
     else if (button >= 0 && button < MenuButtons)
         sayHighlightedText(Picture6[size_t(button)]->toolTip());
 }

@@ -39,6 +39,14 @@ void WorkKeeper::coloured(int region, ColourNumber colour)
     m_timer.start();
 }
 
+void WorkKeeper::uncoloured(int region)
+{
+    if (!m_keep || m_colours.remove(region) == 0)
+        return;
+    m_pending = true;
+    m_timer.start();
+}
+
 void WorkKeeper::startAgain()
 {
     if (!m_keep)

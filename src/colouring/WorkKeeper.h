@@ -26,6 +26,8 @@ public:
     // The colours kept from earlier sittings, read once at opening.
     const RegionColours &colours() const { return m_colours; }
     void coloured(int region, ColourNumber colour);
+    // The region is blank again (its colouring undone): no longer kept.
+    void uncoloured(int region);
     // The drawing starts again: nothing kept.
     void startAgain();
     // Writes now if anything is pending.

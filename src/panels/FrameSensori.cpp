@@ -22,7 +22,7 @@ constexpr double PanelColour = 0x00FFE0F0;
 
 // Two columns of rows in twips: the timing of the switches on the left, what the scan shows
 // and says on the right, each row a caption and its control.
-constexpr int RowTop = 180, RowPitch = 480, RowHeight = 420;
+constexpr int RowTop = 180, RowPitch = 400, RowHeight = 360;
 constexpr int LeftColumn = 180, RightColumn = 4560, ColumnWidth = 4200, ControlWidth = 1800;
 // The right column's captions are shorter and its choices longer.
 constexpr int RightControlWidth = 2250;
@@ -37,6 +37,9 @@ const OptionRow LeftRows[] = {
     {"AcceptTime", "Tenere premuto almeno", OptionKind::Seconds, {}, 0.05},
     {"IgnoreRepeat", "Ignora le pressioni ripetute per", OptionKind::Seconds, {}, 0.05},
     {"ActOnPress", "Agisce quando il sensore si preme", OptionKind::Check},
+    {"FirstSteps", "Primi passi", OptionKind::Choice,
+     {"No", "Ogni pressione colora", "Premi al momento giusto", "Pochi colori"}},
+    {"FirstStepsColours", "Primi passi: colori offerti", OptionKind::Count},
 };
 // The two switch rows follow the left rows.
 constexpr int SwitchRows = 2;
@@ -54,6 +57,8 @@ const OptionRow RightRows[] = {
     {"KeepWork", "Tieni i colori di ogni disegno", OptionKind::Check},
     {"WorkFirst", "Prima i disegni cominciati", OptionKind::Check},
     {"SaveOnLeave", "Salva il disegno quando esci", OptionKind::Check},
+    {"Celebrate", "Festa a disegno finito", OptionKind::Check},
+    {"UndoInScan", "\"Annulla\" nella scansione delle zone", OptionKind::Check},
 };
 
 constexpr QRect rowRect(int column, int row) { return {column, RowTop + row * RowPitch, ColumnWidth, RowHeight}; }
@@ -259,6 +264,7 @@ void FrameSensori::BambinoPiccolo_Click()
     ScanOptions.SpeakOnHighlight = 1;
     ScanOptions.SkipSameColour = 1;
     ScanOptions.ProtectExit = 2;
+    ScanOptions.Celebrate = 1;
     smettiDiAspettare();
 }
 

@@ -18,7 +18,7 @@ struct OptionRow {
     const char *key;
     const char *caption; // UTF-8
     OptionKind kind;
-    std::array<const char *, 3> choices{}; // Choice: the captions of the values 0, 1, 2
+    std::array<const char *, 4> choices{}; // Choice: the captions of the values 0, 1, 2, 3
     double step = 0;                       // Seconds: the box's step
 };
 

@@ -1,5 +1,6 @@
 #include "ChooserScan.h"
 
+#include "state/ScanOptions.h"
 #include "state/Settings.h"
 
 ChooserScan::ChooserScan(ChooserCells &cells, int16_t &scanIndex)
@@ -57,3 +58,5 @@ void ChooserScan::choose()
     // ScanIndex stays on a chosen arrow over the page change.
     m_cells.chooseCell(m_scanIndex);
 }
+
+bool ChooserScan::everyPressActs() const { return ScanOptions.FirstSteps == 1; }

@@ -48,6 +48,8 @@ public:
     bool onFirstItem() const override { return m_scanIndex == 0; }
     void showResting(bool on) override { m_cells.showResting(on); }
     bool speaking() const override { return m_cells.speaking(); }
+    // First steps 1: a press opens the lit drawing at once, with no first press to wait for.
+    bool everyPressActs() const override;
 
 private:
     void step();

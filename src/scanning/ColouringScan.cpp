@@ -1,5 +1,6 @@
 #include "ColouringScan.h"
 
+#include "ReadingOrder.h"
 #include "SettingsScan.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
@@ -40,6 +41,10 @@ bool ColouringScan::onFirstItem() const
 
 void ColouringScan::placeFrame()
 {
+    if (withoutPalette()) {
+        startFirstSteps();
+        return;
+    }
     if (ScanPhase == RegionPhase || !isPaletteCell(ScanIndex))
         dropScanPosition();
     m_screen.stepSound();
@@ -62,9 +67,27 @@ void ColouringScan::keepOnACell()
 
 // --- Steps and choices by phase ----------------------------------------------------------
 
+void ColouringScan::tickStep()
+{
+    if (!firstStepsAt(1)) // cause and effect has nothing that moves
+        step(true);
+}
+
+void ColouringScan::manualSpace()
+{
+    if (firstStepsAt(1))
+        firstStepsPress();
+    else
+        step(false);
+}
+
 // The tick colours the hidden pencil with the colour left behind, the manual step does not.
 void ColouringScan::step(bool colourThePencil)
 {
+    if (firstStepsAt(2)) {
+        lightNextUncoloured(true);
+        return;
+    }
     switch (ScanPhase) {
     case PalettePhase: paletteStep(colourThePencil); break;
     case RegionPhase: Colorac(); break;
@@ -79,7 +102,9 @@ void ColouringScan::step(bool colourThePencil)
 
 void ColouringScan::manualEnter()
 {
-    if (ScanPhase == SettingsPhase) {
+    if (firstStepsAt(1)) {
+        firstStepsPress();
+    } else if (ScanPhase == SettingsPhase) {
         chooseInSettings(true);
     } else if (ScanPhase == MenuPhase) {
         m_engine.setTimerEnabled(false); // nothing moves while the command runs
@@ -91,7 +116,9 @@ void ColouringScan::manualEnter()
 
 void ColouringScan::automaticChoice()
 {
-    if (ScanPhase == SettingsPhase)
+    if (firstStepsAt(1))
+        firstStepsPress();
+    else if (ScanPhase == SettingsPhase)
         chooseInSettings(false);
     else if (ScanPhase == MenuPhase)
         menuCommand(false);
@@ -101,15 +128,22 @@ void ColouringScan::automaticChoice()
 
 void ColouringScan::choose()
 {
+    if (firstStepsAt(2)) {
+        firstStepsPress();
+        return;
+    }
     if (ScanPhase == PalettePhase) {
-        if (ScanIndex == Settings.ColorCount)
+        if (ScanIndex == Settings.ColorCount && ScanOptions.FirstSteps != 3)
             openMenu();
         else if (isPaletteCell(ScanIndex))
             chooseColour(ScanIndex);
         else
             placeFrame(); // no such cell: the frame goes back to cell 0
     } else if (ScanPhase == RegionPhase) {
-        if (ScanIndex >= 1 && ScanIndex <= m_screen.regionCount())
+        if (onUndoItem()) {
+            m_screen.undo();
+            endRegionPhase();
+        } else if (ScanIndex >= 1 && ScanIndex <= m_screen.regionCount())
             colourRegion(ScanIndex);
         else
             placeFrame(); // no such region: back to palette cell 0
@@ -125,9 +159,9 @@ void ColouringScan::paletteStep(bool colourThePencil)
         if (colourThePencil)
             m_screen.colourPencil(CurrentColorHex);
     }
-    // After the menu cell comes cell 0.
+    // After the menu cell (or the last colour offered) comes cell 0.
     ScanIndex = int16_t(ScanIndex + 1);
-    if (ScanIndex > Settings.ColorCount || ScanIndex < 0)
+    if (ScanIndex >= scannedPaletteItems() || ScanIndex < 0)
         ScanIndex = 0;
     placeFrame();
 }
@@ -145,10 +179,12 @@ void ColouringScan::chooseColour(int cell)
         placeFrame();
         return;
     }
-    // From the last region the step wraps to region 1, shown in the new colour. The frame
-    // stays on the chosen cell meanwhile.
+    // From the last item ("Annulla" with UndoInScan) the step wraps to region 1, shown in the
+    // new colour. The frame stays on the chosen cell meanwhile.
     ScanPhase = RegionPhase;
-    ScanIndex = int16_t(regions);
+    ScanIndex = int16_t(regions + (undoScanned() ? 1 : 0));
+    if (undoScanned())
+        m_screen.showUndoItem(true, false);
     Colorac();
 }
 
@@ -158,19 +194,25 @@ void ColouringScan::Colorac()
     leaveRegion(ScanIndex);
     // On to the next one, after the last comes region 1; with SkipSameColour past the regions
     // that already have the colour.
+    // With UndoInScan "Annulla" comes after the last region.
     const int regions = m_screen.regionCount();
-    for (int tries = 0; tries < std::max(regions, 1); ++tries) {
+    const int items = regions + (undoScanned() ? 1 : 0);
+    for (int tries = 0; tries < std::max(items, 1); ++tries) {
         ScanIndex = int16_t(ScanIndex + 1);
-        if (ScanIndex > regions || ScanIndex < 1)
+        if (ScanIndex > items || ScanIndex < 1)
             ScanIndex = 1;
+        if (onUndoItem()) {
+            m_screen.showUndoItem(true, true);
+            m_screen.sayCommand(ColouringScreen::UndoItem);
+            return;
+        }
         if (!skipsRegion(ScanIndex)) {
             m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
             return;
         }
     }
     // Every region has the colour already: back to the chosen cell, where the frame still is.
-    ScanPhase = PalettePhase;
-    ScanIndex = SavedPaletteIndex;
+    endRegionPhase();
 }
 
 bool ColouringScan::skipsRegion(int region) const
@@ -181,7 +223,9 @@ bool ColouringScan::skipsRegion(int region) const
 
 void ColouringScan::leaveRegion(int region)
 {
-    if (region >= 1 && region <= m_screen.regionCount()) // else nothing is highlighted
+    if (undoScanned() && region == m_screen.regionCount() + 1)
+        m_screen.showUndoItem(true, false);
+    else if (region >= 1 && region <= m_screen.regionCount()) // else nothing is highlighted
         m_screen.clearRegionHighlight(region, Settings.FillWholeRegion);
 }
 
@@ -190,6 +234,12 @@ void ColouringScan::colourRegion(int region)
     m_screen.colourRegion(region, CurrentColorHex);
     m_screen.colouredSound();
     // Back to the chosen cell, where the frame still is: the next step leaves it.
+    endRegionPhase();
+}
+
+void ColouringScan::endRegionPhase()
+{
+    m_screen.showUndoItem(false, false);
     ScanPhase = PalettePhase;
     ScanIndex = SavedPaletteIndex;
 }
@@ -279,7 +329,8 @@ void ColouringScan::menuCommand(bool manual)
 
 bool ColouringScan::isPaletteCell(int index) const
 {
-    return index >= 0 && index <= Settings.ColorCount && index < m_screen.paletteCellCount();
+    return index >= 0 && index <= Settings.ColorCount && index < scannedPaletteItems()
+        && index < m_screen.paletteCellCount();
 }
 
 // The colours panel lowered the count under the scanned cell, a panel was opened while the
@@ -288,8 +339,10 @@ bool ColouringScan::isPaletteCell(int index) const
 // reset.
 void ColouringScan::dropScanPosition()
 {
-    if (ScanPhase == RegionPhase)
+    if (ScanPhase == RegionPhase) {
         leaveRegion(ScanIndex);
+        m_screen.showUndoItem(false, false);
+    }
     if (ScanPhase != MenuPhase)
         ScanPhase = PalettePhase;
     ScanIndex = 0;
@@ -339,4 +392,130 @@ void ColouringScan::chooseInSettings(bool manual)
     }
     if (Settings.InputMode != 0)
         m_engine.setTimerEnabled(true);
+}
+
+// --- The first steps ------------------------------------------------------------------------
+
+int ColouringScan::scannedPaletteItems() const
+{
+    if (ScanOptions.FirstSteps == 3)
+        return std::clamp(ScanOptions.FirstStepsColours, 1, std::max(1, int(Settings.ColorCount)));
+    return Settings.ColorCount + 1;
+}
+
+// A menu or the settings opened by the helper (or the level just chosen in the settings
+// scan) are scanned as always until they are closed.
+bool ColouringScan::firstStepsAt(int level) const
+{
+    return ScanOptions.FirstSteps == level && ScanPhase != MenuPhase && ScanPhase != SettingsPhase;
+}
+
+bool ColouringScan::withoutPalette() const { return ScanOptions.FirstSteps == 1 || ScanOptions.FirstSteps == 2; }
+
+// Levels 1 and 2 have no "Annulla": every press there colours.
+bool ColouringScan::undoScanned() const { return ScanOptions.UndoInScan == 1 && !withoutPalette(); }
+
+bool ColouringScan::onUndoItem() const
+{
+    return ScanPhase == RegionPhase && undoScanned() && ScanIndex == m_screen.regionCount() + 1;
+}
+
+const QList<int> &ColouringScan::readingOrder()
+{
+    const int regions = std::max(0, m_screen.regionCount());
+    if (m_readingOrder.size() != regions) {
+        QList<QRectF> bounds;
+        bounds.reserve(regions);
+        for (int n = 1; n <= regions; ++n)
+            bounds.append(m_screen.regionBounds(n));
+        m_readingOrder = ::readingOrder(bounds);
+    }
+    return m_readingOrder;
+}
+
+// Levels 1 and 2: no frame on the palette; level 2 lights the first uncoloured region.
+void ColouringScan::startFirstSteps()
+{
+    if (ScanPhase == RegionPhase)
+        leaveRegion(ScanIndex);
+    m_screen.hideFrame();
+    m_screen.showUndoItem(false, false);
+    ScanPhase = ScanOptions.FirstSteps == 2 ? RegionPhase : PalettePhase;
+    ScanIndex = 0;
+    if (ScanOptions.FirstSteps == 2)
+        lightNextUncoloured(false);
+}
+
+// The colour cells the bar shows now (the last cell is the menu's).
+int ColouringScan::firstStepsColours() const
+{
+    return std::max(1, std::min(int(Settings.ColorCount), m_screen.paletteCellCount() - 1));
+}
+
+// The palette's colours in turn, whatever the child coloured with in between.
+int ColouringScan::takeNextColour()
+{
+    if (m_nextColour < 0 || m_nextColour >= firstStepsColours())
+        m_nextColour = 0;
+    const int cell = m_nextColour;
+    m_nextColour = (m_nextColour + 1) % firstStepsColours();
+    return cell;
+}
+
+// Level 2: on from the lit region to the next uncoloured one in reading order, lit in the
+// colour the press would give it; none left, nothing is lit.
+void ColouringScan::lightNextUncoloured(bool withSound)
+{
+    if (ScanPhase != RegionPhase)
+        return;
+    if (withSound)
+        m_screen.stepSound();
+    leaveRegion(ScanIndex);
+    const QList<int> &order = readingOrder();
+    const qsizetype from = order.indexOf(ScanIndex);
+    ScanIndex = 0;
+    for (qsizetype i = 1; i <= order.size(); ++i) {
+        const int region = order[(from + i) % order.size()];
+        if (!m_screen.regionColoured(region)) {
+            ScanIndex = int16_t(region);
+            break;
+        }
+    }
+    if (ScanIndex == 0)
+        return;
+    CurrentColorHex = m_screen.cellColour(m_nextColour >= 0 && m_nextColour < firstStepsColours() ? m_nextColour : 0);
+    m_screen.showRegionHighlight(ScanIndex, CurrentColorHex, Settings.FillWholeRegion);
+}
+
+void ColouringScan::firstStepsPress()
+{
+    if (m_screen.celebrating())
+        return;
+    int region = 0;
+    if (ScanOptions.FirstSteps == 2) {
+        if (ScanPhase != RegionPhase)
+            startFirstSteps();
+        region = ScanIndex >= 1 && ScanIndex <= m_screen.regionCount() && !m_screen.regionColoured(ScanIndex) ? ScanIndex : 0;
+    } else {
+        for (int r : readingOrder()) {
+            if (!m_screen.regionColoured(r)) {
+                region = r;
+                break;
+            }
+        }
+    }
+    if (region == 0) {
+        // All coloured (the drawing came so, or its celebration is over): the screen moves on.
+        if (ScanOptions.FirstSteps == 1)
+            m_screen.allColoured();
+        return;
+    }
+    const int cell = takeNextColour();
+    CurrentColorHex = m_screen.cellColour(cell);
+    // The sounds first: a finished drawing's celebration, started by the colouring, follows them.
+    m_screen.colouredSound();
+    m_screen.nameColour(cell);
+    m_screen.colourRegion(region, CurrentColorHex);
+    if (ScanOptions.FirstSteps == 2)
+        lightNextUncoloured(false);
 }

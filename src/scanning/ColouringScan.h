@@ -6,6 +6,8 @@
 
 #include "ScanEngine.h"
 
+#include <QList>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -68,6 +70,22 @@ public:
     virtual void showResting(bool) {}
     // The settings by scanning, the menu's fifth item (SettingsInScan); none without it.
     virtual SettingsScreen *settingsScreen() const { return nullptr; }
+
+    // The first steps (FirstSteps): a region's box in the drawing, for the reading order
+    // (empty for none); whether the child has coloured it since the drawing opened; the palette
+    // frame put away at levels 1 and 2, which scan no palette.
+    virtual QRectF regionBounds(int /*region*/) const { return {}; }
+    virtual bool regionColoured(int /*region*/) const { return false; }
+    virtual void hideFrame() {}
+    // UndoInScan: "Annulla", the region phase's last item, shown while the regions are
+    // scanned; undo() takes back the last colouring, or beeps when there is none.
+    static constexpr int UndoItem = -2; // for sayCommand
+    virtual void showUndoItem(bool /*shown*/, bool /*lit*/) {}
+    virtual void undo() {}
+    // A finished drawing celebrates: the switches are ignored meanwhile, not kept for later.
+    virtual bool celebrating() const { return false; }
+    // First steps 1: a press found every region coloured already.
+    virtual void allColoured() {}
 };
 
 class ColouringScan : public ScanScreen {
@@ -100,20 +118,31 @@ public:
     void Colorac();
 
     // ScanScreen
-    void tickStep() override { step(true); }
-    void manualSpace() override { step(false); }
+    void tickStep() override;
+    void manualSpace() override;
     void manualEnter() override;
     void automaticChoice() override;
     // The settings by scanning go on over the panel they opened.
-    bool ticksPaused() const override { return ScanPhase != SettingsPhase && m_screen.ticksPaused(); }
+    bool ticksPaused() const override
+    {
+        return m_screen.celebrating() || (ScanPhase != SettingsPhase && m_screen.ticksPaused());
+    }
     void receiverFocused(Receiver r) override { m_screen.focusReceiver(r); }
-    bool keysTakenByOthers() const override { return ScanPhase != SettingsPhase && m_screen.keysTakenByOthers(); }
-    void keyForOthers(int key) override { m_screen.keyForOthers(key); }
+    bool keysTakenByOthers() const override
+    {
+        return m_screen.celebrating() || (ScanPhase != SettingsPhase && m_screen.keysTakenByOthers());
+    }
+    void keyForOthers(int key) override
+    {
+        if (!m_screen.celebrating())
+            m_screen.keyForOthers(key);
+    }
     bool onFirstItem() const override;
     void showResting(bool on) override { m_screen.showResting(on); }
     bool speaking() const override { return m_screen.speaking(); }
     bool choiceNeedsHold() const override;
     void showHoldCountdown(int secondsLeft) override { m_screen.showMenuCountdown(MenuIndex, secondsLeft); }
+    bool everyPressActs() const override { return firstStepsAt(1); }
 
     // The menu's items: its four commands, and the settings with SettingsInScan.
     int menuItemCount() const;
@@ -121,6 +150,16 @@ public:
     SettingsScan *settingsScan() { return m_settings.get(); }
     // A panel opened by the settings scan set the input up again: the scan goes on there.
     void resumeSettings();
+
+    // The first steps. Level 1: any press (a switch, a click, a key) colours the next
+    // uncoloured region in reading order with the next palette colour in turn. Level 2 scans
+    // the uncoloured regions only; level 3 scans a few colours and no menu.
+    void firstStepsPress();
+    // The palette items the scan visits: the colours and the menu cell, or at level 3 the
+    // first FirstStepsColours colours only.
+    int scannedPaletteItems() const;
+    // A drawing was loaded: its reading order is taken again at the next press.
+    void regionsChanged() { m_readingOrder.clear(); }
 
 private:
     void step(bool colourThePencil);
@@ -138,8 +177,20 @@ private:
     void dropScanPosition();
     void enterSettings();
     void chooseInSettings(bool manual);
+    bool firstStepsAt(int level) const;
+    bool withoutPalette() const; // first steps 1 and 2
+    void startFirstSteps();
+    void lightNextUncoloured(bool withSound);
+    int takeNextColour();
+    int firstStepsColours() const;
+    bool undoScanned() const;
+    bool onUndoItem() const;
+    void endRegionPhase();
+    const QList<int> &readingOrder();
 
     ColouringScreen &m_screen;
     ScanEngine m_engine;
     std::unique_ptr<SettingsScan> m_settings;
+    int m_nextColour = 0;     // the first steps' colour in turn
+    QList<int> m_readingOrder; // the regions, as the first steps take them
 };

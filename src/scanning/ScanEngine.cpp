@@ -55,7 +55,11 @@ qint64 ScanEngine::now() const
 }
 
 // The one-switch style; the styles other than the timed scan need the automatic method.
-int ScanEngine::style() const { return Settings.InputMode == 2 ? ScanOptions.OneSwitchStyle : 0; }
+// A screen whose every press acts has nothing to step to: its presses choose at once.
+int ScanEngine::style() const
+{
+    return Settings.InputMode == 2 && !m_screen.everyPressActs() ? ScanOptions.OneSwitchStyle : 0;
+}
 
 void ScanEngine::setTimerEnabled(bool on)
 {
@@ -130,8 +134,14 @@ bool ScanEngine::keyPressed(int key, bool autoRepeat)
 {
     if (!takesKey(key))
         return false;
-    if (m_screen.keysTakenByOthers() || autoRepeat)
+    if (autoRepeat)
         return true;
+    if (m_screen.keysTakenByOthers()) {
+        // Its release must not act on the scan either, should the others let go meanwhile
+        // (a switch held through a celebration).
+        press(key) = {true, now(), true, false};
+        return true;
+    }
     Press &p = press(key);
     p = {true, now(), m_acted && now() - m_lastAction < ignoreRepeatMs(), false};
     if (p.ignored)
@@ -169,6 +179,7 @@ bool ScanEngine::keyReleased(int key, bool autoRepeat)
     if (autoRepeat)
         return true;
     if (m_screen.keysTakenByOthers()) {
+        press(key) = {};
         m_screen.keyForOthers(key);
         return true;
     }
@@ -287,7 +298,7 @@ void ScanEngine::scanStarted()
     if (m_resting)
         m_screen.showResting(false);
     m_resting = false;
-    m_waiting = style() == 0 && Settings.InputMode == 2 && ScanOptions.StartOnPress;
+    m_waiting = style() == 0 && Settings.InputMode == 2 && ScanOptions.StartOnPress && !m_screen.everyPressActs();
 }
 
 // The first press after a wait or a rest only starts the scan again.
@@ -323,12 +334,13 @@ void ScanEngine::PictureScansioneAutomatica_KeyUp(int key)
         return;
     if (m_waiting) {
         wake();
-        return;
+        if (!m_screen.everyPressActs())
+            return;
     }
     afterChoice();
     setTimerEnabled(true);
     m_screen.automaticChoice();
-    if (ScanOptions.StartOnPress && style() == 0)
+    if (ScanOptions.StartOnPress && style() == 0 && !m_screen.everyPressActs())
         m_waiting = true;
 }
 

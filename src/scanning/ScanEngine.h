@@ -41,6 +41,9 @@ public:
     // meanwhile the screen shows the whole seconds left on it, 0 when the hold ends.
     virtual bool choiceNeedsHold() const { return false; }
     virtual void showHoldCountdown(int /*secondsLeft*/) {}
+    // Every press acts at once (the first steps' cause and effect): no wait for a first press,
+    // no rest, no one-switch style that steps or dwells.
+    virtual bool everyPressActs() const { return false; }
 };
 
 // The time the engine measures presses and actions by; tests give a fake one.

@@ -8,7 +8,8 @@
 TrialValues TrialValues::current()
 {
     return {Settings.ScanSpeed,      ScanOptions.OneSwitchStyle, ScanOptions.AcceptTime,
-            ScanOptions.IgnoreRepeat, ScanOptions.Switch1,        ScanOptions.Switch2};
+            ScanOptions.IgnoreRepeat, ScanOptions.Switch1,        ScanOptions.Switch2,
+            ScanOptions.FirstSteps};
 }
 
 void TrialValues::restore() const
@@ -19,6 +20,7 @@ void TrialValues::restore() const
     ScanOptions.IgnoreRepeat = IgnoreRepeat;
     ScanOptions.Switch1 = Switch1;
     ScanOptions.Switch2 = Switch2;
+    ScanOptions.FirstSteps = FirstSteps;
 }
 
 qint64 SettingTrial::now() const

@@ -5,7 +5,7 @@
 
 #include "ScanEngine.h"
 
-// The settings a trial covers: the step time and how the switches are read.
+// The settings a trial covers: the step time, how the switches are read and the first steps.
 struct TrialValues {
     int ScanSpeed = 0;
     int OneSwitchStyle = 0;
@@ -13,6 +13,7 @@ struct TrialValues {
     int IgnoreRepeat = 0;
     int Switch1 = 0;
     int Switch2 = 0;
+    int FirstSteps = 0; // a level the child cannot yet use must not stay by mistake
 
     static TrialValues current();
     void restore() const;

@@ -20,10 +20,13 @@ void SuonoColora() { playEffect(QStringLiteral("colora.wav")); }
 
 void SuonoBip() { playEffect(QStringLiteral("bip.wav")); }
 
+void SuonoFesta() { playEffect(QStringLiteral("festa.wav")); }
+
 void prepareEffectSounds()
 {
     soundPlayer().prepare(effectPath(QStringLiteral("colora.wav")));
     soundPlayer().prepare(effectPath(QStringLiteral("bip.wav")));
+    soundPlayer().prepare(effectPath(QStringLiteral("festa.wav")));
 }
 
 void SuonoRegistrato(const QString &name)

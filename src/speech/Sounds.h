@@ -6,6 +6,8 @@
 // The colouring sound and the beep; both silent while the sounds are switched off.
 void SuonoColora();
 void SuonoBip();
+// A finished drawing's fanfare (about 2.5 s), silent too while the sounds are off.
+void SuonoFesta();
 // Makes the first beep start at once: decodes the effects and opens the audio device.
 void prepareEffectSounds();
 

@@ -73,6 +73,16 @@ constexpr std::array Keys{
     ScanOptionKey{"SaveOnLeave", &ScanOptionsRecord::SaveOnLeave, 0, 1, 0,
                   "1: uscendo da un disegno colorato (verso la scelta dei disegni o chiudendo il "
                   "programma) lo si salva come immagine nella cartella Immagini/Tingolo; 0: no"},
+    ScanOptionKey{"FirstSteps", &ScanOptionsRecord::FirstSteps, 0, 3, 0,
+                  "Primi passi col sensore: 0 no; 1 ogni pressione colora la zona seguente; 2 la "
+                  "scansione illumina le zone e una pressione colora quella illuminata; 3 pochi "
+                  "colori e il menu fuori dalla scansione"},
+    ScanOptionKey{"FirstStepsColours", &ScanOptionsRecord::FirstStepsColours, 2, 6, 3,
+                  "Primi passi 3: quanti colori offre la tavolozza, i primi (2-6)"},
+    ScanOptionKey{"Celebrate", &ScanOptionsRecord::Celebrate, 0, 1, 0,
+                  "1: un disegno finito fa festa con stelle e un suono (sempre coi primi passi)"},
+    ScanOptionKey{"UndoInScan", &ScanOptionsRecord::UndoInScan, 0, 1, 0,
+                  "1: dopo le zone la scansione offre \"Annulla\", che toglie l'ultima colorazione"},
 };
 
 // A real file is well under a kilobyte; a longer line is not ours and is skipped whole.

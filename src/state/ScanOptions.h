@@ -36,7 +36,14 @@ struct ScanOptionsRecord {
     int KeepWork = 0;         // 1: each drawing's colours are kept for the child and come back
     int WorkFirst = 0;        // 1: the chooser lists drawings with kept work first
     int SaveOnLeave = 0;      // 1: leaving a coloured drawing saves it as a picture
+    int FirstSteps = 0;       // 0 off; 1 cause and effect, 2 the right moment, 3 a few colours
+    int FirstStepsColours = 3; // level 3: the palette's first colours scanned (2-6)
+    int Celebrate = 0;        // 1: a finished drawing celebrates (always at FirstSteps 1 to 3)
+    int UndoInScan = 0;       // 1: "Annulla" ends the region phase's scan
 };
+
+// Whether a finished drawing celebrates with the options as they are.
+inline bool celebratesFinishedDrawing(const ScanOptionsRecord &o) { return o.Celebrate == 1 || o.FirstSteps >= 1; }
 
 extern ScanOptionsRecord ScanOptions;
 

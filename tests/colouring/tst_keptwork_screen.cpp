@@ -182,6 +182,45 @@ private slots:
         QVERIFY(!QFile::exists(keptFile()));
     }
 
+    // Undo and the celebration follow the kept work: an undone region is no longer kept, a
+    // drawing reopened half done goes on where it was, and it celebrates when a later sitting
+    // finishes it, never when it reopens already whole.
+    void undoAndTheCelebrationFollowTheKeptWork()
+    {
+        ScanOptions.KeepWork = 1;
+        ScanOptions.Celebrate = 1;
+        QVERIFY(open());
+        const QString fill = form->RegionColors[1];
+        auto click = [this](int region) {
+            emit form->ShockwaveFlash1->FSCommand(QStringLiteral("12345678") + QString::number(region), QString());
+        };
+        QTest::mouseClick(form->LabelColori[1], Qt::LeftButton);
+        click(1);
+        click(2);
+        QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier); // region 2 blank again
+        leave(QStringLiteral("back to the chooser"), true);
+        QCOMPARE(readKeptWork(drawingPath(Name), keptFile()).keys(), QList<int>{1});
+        delete form.data();
+
+        QVERIFY(open());
+        QVERIFY(form->regionRecord().coloured(1));
+        QVERIFY(!form->regionRecord().coloured(2));
+        QCOMPARE(form->RegionColors[2], fill);
+        QTest::mouseClick(form->LabelColori[1], Qt::LeftButton);
+        click(2);
+        QCoreApplication::processEvents();
+        QVERIFY(!form->celebrating());
+        click(3); // the last region of this drawing, at its second sitting
+        QCoreApplication::processEvents();
+        QVERIFY(form->celebrating());
+        delete form.data();
+
+        QVERIFY(open()); // whole already: nothing to celebrate
+        QVERIFY(form->regionRecord().finished());
+        QCoreApplication::processEvents();
+        QVERIFY(!form->celebrating());
+    }
+
     void ricominciaAsksThenStartsAgain_data()
     {
         QTest::addColumn<bool>("yes");

@@ -120,6 +120,7 @@ private slots:
         QTest::newRow("guide") << "/usr/lib/tingolo/documento.pdf" << none;
         QTest::newRow("sound bip") << "/usr/lib/tingolo/suoni/bip.wav" << none;
         QTest::newRow("sound colora") << "/usr/lib/tingolo/suoni/colora.wav" << none;
+        QTest::newRow("sound festa") << "/usr/lib/tingolo/suoni/festa.wav" << none;
         QTest::newRow("recordings folder") << "/usr/lib/tingolo/vociregistrate/" << none;
         QTest::newRow("program link") << "/usr/bin/tingolo" << "../lib/tingolo/tingolo";
         QTest::newRow("tool") << "/usr/bin/tingolo-swf" << none;

@@ -304,6 +304,7 @@ private slots:
         child.SpeakOnHighlight = 1;
         child.SkipSameColour = 1;
         child.ProtectExit = 2;
+        child.Celebrate = 1;
         QTest::newRow("Bambino piccolo") << "BambinoPiccolo" << scanOptionsFileBytes(child);
 
         ScanOptionsRecord defaults;

@@ -147,6 +147,31 @@ private slots:
             QCOMPARE(int(SelectedDrawing), opened);
     }
 
+    // StartOnPress keeps the first press for starting the scan; at first steps 1 that press
+    // opens the lit drawing at once.
+    void firstStepsOpenAtTheFirstPress_data()
+    {
+        QTest::addColumn<int>("firstSteps");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("the press only starts the scan") << 0 << 0;
+        QTest::newRow("first steps 1: the press opens the drawing") << 1 << 1;
+    }
+    void firstStepsOpenAtTheFirstPress()
+    {
+        QFETCH(int, firstSteps);
+        QFETCH(int, opened);
+        ChooserTestSetup t;
+        QVERIFY(t.prepare(7));
+        Settings.InputMode = 2;
+        Settings.ScanSpeed = 60;
+        const auto restore = qScopeGuard([] { ScanOptions = {}; });
+        ScanOptions.StartOnPress = 1;
+        ScanOptions.FirstSteps = firstSteps;
+        QVERIFY(t.start());
+        play(t, QStringLiteral("s"));
+        QCOMPARE(t.colouringOpened, opened);
+    }
+
     // The timer: on at activation in the scanning modes with the interval of the method,
     // off when another window takes over, off while space is held in automatic mode; a new
     // speed is taken at the next activation.

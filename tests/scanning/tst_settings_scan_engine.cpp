@@ -1,11 +1,13 @@
 // The settings by scanning in the engine, on a fake screen and a fake clock: the lists of
 // panels, controls and values, and the trial of a timing change (going back after its time,
 // kept by "Tieni", a second change during a trial).
+#include "scanning/SettingTrial.h"
 #include "scanning/SettingsScan.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -256,6 +258,30 @@ private slots:
         scan.enter();
         play(scan, clock, "c c s s c s s s");
         QCOMPARE(screen.calls.filter(QRegularExpression("^say ")), said);
+    }
+
+    // A first-steps level chosen by scanning is tried like a timing: a level the child cannot
+    // use yet goes back by itself.
+    void firstStepsAreTried_data()
+    {
+        QTest::addColumn<int>("level");
+        for (int level = 1; level <= 3; ++level)
+            QTest::addRow("level %d", level) << level;
+    }
+    void firstStepsAreTried()
+    {
+        QFETCH(int, level);
+        const auto restore = qScopeGuard([] { ScanOptions = {}; });
+        SettingTrial trial;
+        trial.setClock(clock);
+        trial.before();
+        ScanOptions.FirstSteps = level;
+        QVERIFY(trial.after());
+        clock.t += SettingTrial::TrialMs - 1;
+        QVERIFY(!trial.expire());
+        clock.t += 1;
+        QVERIFY(trial.expire());
+        QCOMPARE(ScanOptions.FirstSteps, 0);
     }
 
     void dropTrialKeepsTheValues()

@@ -32,4 +32,6 @@ public:
     QStringList prepared;
     void play(const QString &path) override { played << path; }
     void prepare(const QString &path) override { prepared << path; }
+    bool playing = false; // what isPlaying() says
+    bool isPlaying() const override { return playing; }
 };

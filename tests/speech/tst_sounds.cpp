@@ -39,7 +39,7 @@ private slots:
         QTest::addColumn<QStringList>("played");
         QTest::newRow("sounds on") << true
                                    << QStringList{folder + "/suoni/bip.wav", folder + "/suoni/colora.wav",
-                                                  folder + "/vociregistrate/rosso.wav"};
+                                                  folder + "/suoni/festa.wav", folder + "/vociregistrate/rosso.wav"};
         QTest::newRow("sounds off: only the recorded word") << false
                                                             << QStringList{folder + "/vociregistrate/rosso.wav"};
     }
@@ -50,6 +50,7 @@ private slots:
         Settings.SoundsEnabled = soundsEnabled;
         SuonoBip();
         SuonoColora();
+        SuonoFesta();
         SuonoRegistrato("rosso.wav");
         QCOMPARE(player.played, played);
     }
@@ -58,7 +59,8 @@ private slots:
     {
         prepareEffectSounds();
         QCOMPARE(player.played, QStringList{});
-        QCOMPARE(player.prepared, QStringList({folder + "/suoni/colora.wav", folder + "/suoni/bip.wav"}));
+        QCOMPARE(player.prepared, QStringList({folder + "/suoni/colora.wav", folder + "/suoni/bip.wav",
+                                               folder + "/suoni/festa.wav"}));
     }
 
     void onlyBareNamesArePlayed_data()

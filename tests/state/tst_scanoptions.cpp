@@ -22,11 +22,12 @@ const QByteArray EveryKeySet = "OneSwitchStyle=2\nDwellChoose=1500\nFirstItemExt
                                "LoopsBeforePause=3\nAcceptTime=120\nIgnoreRepeat=300\nActOnPress=1\n"
                                "Switch1=1\nSwitch2=MouseRight\nHighlightWidth=12\nHighlightStyle=2\n"
                                "SpeakOnHighlight=1\nWaitForSpeech=0\nSkipSameColour=1\nProtectExit=2\n"
-                               "SettingsInScan=1\nKeepWork=1\nWorkFirst=1\nSaveOnLeave=1\n";
+                               "SettingsInScan=1\nKeepWork=1\nWorkFirst=1\nSaveOnLeave=1\nFirstSteps=2\nFirstStepsColours=5\n"
+                               "Celebrate=1\nUndoInScan=1\n";
 
 ScanOptionsRecord everyKeySet()
 {
-    return {2, 1500, 1000, 1, 3, 120, 300, 1, Qt::Key_1, SwitchMouseRight, 12, 2, 1, 0, 1, 2, 1, 1, 1, 1};
+    return {2, 1500, 1000, 1, 3, 120, 300, 1, Qt::Key_1, SwitchMouseRight, 12, 2, 1, 0, 1, 2, 1, 1, 1, 1, 2, 5, 1, 1};
 }
 
 const ScanOptionKey &keyNamed(const char *name)
@@ -136,6 +137,9 @@ private slots:
         QTest::newRow("switch F0") << QByteArray("Switch1") << QByteArray("Switch1=F0") << Default;
         QTest::newRow("switch F25") << QByteArray("Switch1") << QByteArray("Switch1=F25") << Default;
         QTest::newRow("switch two keys") << QByteArray("Switch1") << QByteArray("Switch1=Ctrl+A") << Default;
+        QTest::newRow("first steps 7") << QByteArray("FirstSteps") << QByteArray("FirstSteps=7") << Default;
+        QTest::newRow("first steps colours 1") << QByteArray("FirstStepsColours") << QByteArray("FirstStepsColours=1") << Default;
+        QTest::newRow("first steps colours 50") << QByteArray("FirstStepsColours") << QByteArray("FirstStepsColours=50") << Default;
         QTest::newRow("switch as a number") << QByteArray("Switch1") << QByteArray("Switch1=32") << Default;
     }
     void eachKeyOnItsOwn()
@@ -232,9 +236,10 @@ private slots:
         QVERIFY(SalvaOpzioniScansione().ok);
         const QList<QByteArray> lines = readAll(scanOptionsFilePath()).split('\n');
         QCOMPARE(lines.size(), 2 * int(scanOptionKeys().size()) + 1);
-        QVERIFY(lines[lines.size() - 3].startsWith("# "));
-        QVERIFY(QString::fromUtf8(lines[lines.size() - 3]).contains(QStringLiteral("disegno")));
-        QCOMPARE(lines[lines.size() - 2], QByteArray("SaveOnLeave=") + QByteArray::number(saveOnLeave));
+        const qsizetype at = lines.indexOf(QByteArray("SaveOnLeave=") + QByteArray::number(saveOnLeave));
+        QVERIFY(at > 0);
+        QVERIFY(lines[at - 1].startsWith("# "));
+        QVERIFY(QString::fromUtf8(lines[at - 1]).contains(QStringLiteral("disegno")));
         QVERIFY(lines.last().isEmpty());
         ScanOptions.SaveOnLeave = 1 - saveOnLeave;
         CaricaOpzioniScansione();
