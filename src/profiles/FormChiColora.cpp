@@ -178,6 +178,10 @@ void FormChiColora::showPage(int page)
         p.setColor(QPalette::WindowText, text);
         m_names[size_t(i)]->setPalette(p);
         m_read[size_t(i)] = profilePicture(profile.picture, PictureSide);
+        // A child without a picture is shown by the first letter of the name, large.
+        QLabel *picture = m_pictures[size_t(i)];
+        picture->setText(m_read[size_t(i)].isNull() ? profile.name.left(1).toUpper() : QString());
+        picture->setPalette(p);
         box->setToolTip(profile.name);
         box->show();
     }
@@ -195,7 +199,14 @@ void FormChiColora::fitPictures()
         const QPixmap &read = m_read[size_t(i)];
         QLabel *label = m_pictures[size_t(i)];
         const QSize room = label->size();
-        if (read.isNull() || room.isEmpty())
+        if (read.isNull()) {
+            QFont letter = label->font();
+            letter.setBold(true);
+            letter.setPixelSize(std::max(12, room.height() * 3 / 4));
+            label->setFont(letter);
+            continue; // the letter set with the page
+        }
+        if (room.isEmpty())
             label->setPixmap(read);
         else if (read.width() > room.width() || read.height() > room.height())
             label->setPixmap(read.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -156,6 +156,9 @@ private slots:
         const QSize on = label->pixmap().size();
         QVERIFY(on.width() <= std::max(label->width(), 1) && on.height() <= std::max(label->height(), 1));
         QVERIFY(on.width() <= shown.width() && on.height() <= shown.height());
+        // No picture, or one that cannot be read: the first letter of the name instead.
+        QCOMPARE(label->text(), shown.isEmpty() ? QStringLiteral("A") : QString());
+        QCOMPARE(m_form->pictureLabel(1)->text(), QStringLiteral("B"));
     }
 };
 
