@@ -43,13 +43,7 @@ QTimer *FormScegli::Timer1() const { return &m_scan->engine().timer(); }
 
 void FormScegli::startScan()
 {
-    if (Settings.InputMode == 0) {
-        m_scan->engine().setTimerEnabled(false);
-        return;
-    }
-    m_scan->engine().setTimerEnabled(true);
-    m_scan->start();
-    m_scan->engine().setAutomaticInterval();
+    m_scan->startForInputMode();
 }
 
 // A resting scan keeps its cell lit, faded halfway to the cells' own colour.

@@ -283,13 +283,7 @@ void FormChiColora::startScan()
 {
     for (int i = 0; i < Cells; ++i)
         paintCell(i, m_cellColour);
-    if (Settings.InputMode == 0) {
-        m_scan->engine().setTimerEnabled(false);
-        return;
-    }
-    m_scan->engine().setTimerEnabled(true);
-    m_scan->start();
-    m_scan->engine().setAutomaticInterval();
+    m_scan->startForInputMode();
 }
 
 void FormChiColora::focusReceiver(Receiver r)

@@ -10,6 +10,17 @@ ChooserScan::ChooserScan(ChooserCells &cells, int16_t &scanIndex)
 {
 }
 
+void ChooserScan::startForInputMode()
+{
+    if (Settings.InputMode == 0) {
+        m_engine.setTimerEnabled(false);
+        return;
+    }
+    m_engine.setTimerEnabled(true);
+    start();
+    m_engine.setAutomaticInterval();
+}
+
 void ChooserScan::start()
 {
     m_scanIndex = 0;

@@ -39,6 +39,9 @@ public:
     // At each activation, with the timer already running: from cell 0; the keys go to the
     // receiver of the method at once, and manual mode highlights cell 0.
     void start();
+    // What the input method asks for: no scan with the mouse, else start() at the automatic
+    // interval.
+    void startForInputMode();
 
     void tickStep() override { step(); }
     void manualSpace() override;

@@ -1,6 +1,7 @@
 // Whose settings the program starts with: the machine's without profiles, the only child,
 // "Chi colora?" with several, the child a launcher names; a name nobody has ends the real
 // program with a clear line and status 1.
+#include "ProgramProcess.h"
 #include "app/ProfileStart.h"
 #include "app/Screens.h"
 #include "state/Catalogue.h"
@@ -159,16 +160,7 @@ private slots:
         program.start(QStringLiteral(PROGRAM_EXE), {QStringLiteral("--profilo"), QStringLiteral("anna")});
         QVERIFY(program.waitForStarted());
         // Running on the child once it catches SIGTERM (Linux lists caught signals).
-        const auto catchesSigterm = [&program] {
-            QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
-            if (!status.open(QIODevice::ReadOnly))
-                return false;
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("SigCgt:"))
-                    return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
-            return false;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(program, SIGTERM), 30000);
         QVERIFY(program.state() == QProcess::Running); // the name was found
         program.terminate(); // SIGTERM
         QVERIFY(program.waitForFinished(20000));

@@ -1,6 +1,7 @@
 // The program ended by the window system or the session: the chooser closed, a quit asked by
 // the platform, SIGTERM, SIGHUP and SIGINT all end as the exit command does, saving both
 // settings files once.
+#include "ProgramProcess.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
 #include "app/SessionEnd.h"
@@ -228,25 +229,9 @@ private slots:
         // Up once it holds its lock (looked at without taking it), then given time to load.
         qputenv("XDG_RUNTIME_DIR", path("runtime").toUtf8());
         const QString lock = SingleInstance::defaultLockPath();
-        bool held = false;
-        for (int i = 0; i < 600 && !held; ++i) {
-            QTest::qWait(50);
-            qint64 pid = 0;
-            QString host, app;
-            held = QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == program.processId();
-        }
-        QVERIFY2(held, "the program does not start");
+        QVERIFY2(waitUntilHoldingLock(program, lock), "the program does not start");
         // Its settings are loaded once it catches SIGTERM (Linux lists caught signals).
-        const auto catchesSigterm = [&program] {
-            QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
-            if (!status.open(QIODevice::ReadOnly))
-                return false;
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("SigCgt:"))
-                    return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
-            return false;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(program, SIGTERM), 30000);
         QVERIFY2(program.state() == QProcess::Running, qPrintable(QString::fromUtf8(program.readAllStandardError())));
         program.terminate(); // SIGTERM, as the session sends it
         QVERIFY(program.waitForFinished(20000));

@@ -1,4 +1,5 @@
 // Start-up, the single running copy, Attendi and the exit sequence.
+#include "ProgramProcess.h"
 #include "app/Attendi.h"
 #include "state/Catalogue.h"
 #include "state/DisplayCheck.h"
@@ -230,16 +231,7 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PROGRAM_EXE), {});
         QVERIFY(program.waitForStarted());
-        // Look at the lock without taking it: a probe holding it at the wrong moment would make
-        // the program believe another copy runs.
-        bool held = false;
-        for (int i = 0; i < 600 && !held; ++i) {
-            QTest::qWait(50);
-            qint64 pid = 0;
-            QString host, app;
-            held = QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == program.processId();
-        }
-        QVERIFY2(held, "the running program does not hold the lock");
+        QVERIFY2(waitUntilHoldingLock(program, lock), "the running program does not hold the lock");
         QVERIFY(!SingleInstance(lock).acquired());
 
         program.kill(); // SIGKILL: no clean-up runs

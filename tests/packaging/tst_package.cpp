@@ -1,4 +1,6 @@
 // The Debian package: what it holds, where, the program run from an unpacked copy, and the checkers.
+#include "ProgramProcess.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -219,14 +221,7 @@ private slots:
         // Started: it holds the single-copy lock (looked at, not taken, so that it is not
         // told another copy runs); then still running, the chooser up and waiting.
         const QString lock = home.filePath(QStringLiteral("runtime/tingolo.lock"));
-        bool held = false;
-        for (int i = 0; i < 600 && !held && program.state() == QProcess::Running; ++i) {
-            QTest::qWait(50);
-            qint64 pid = 0;
-            QString host, app;
-            held = QLockFile(lock).getLockInfo(&pid, &host, &app) && pid == program.processId();
-        }
-        QVERIFY2(held, qPrintable(QString::fromUtf8(program.readAllStandardError())));
+        QVERIFY2(waitUntilHoldingLock(program, lock), qPrintable(QString::fromUtf8(program.readAllStandardError())));
         QVERIFY2(!program.waitForFinished(1000), qPrintable(QString::fromUtf8(program.readAllStandardError())));
         program.kill();
         program.waitForFinished();
