@@ -1,6 +1,7 @@
 #include "Drawing.h"
 
 #include "HitTest.h"
+#include "MovieScripts.h"
 #include "Renderer.h"
 #include "state/FileAccess.h"
 
@@ -49,7 +50,11 @@ bool Drawing::loadData(const QByteArray &data)
     const auto bytes = std::span(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
     swf::Limits limits;
     limits.firstFrameOnly = true; // later frames are never shown
-    const swf::SwfFile file = swf::readSwf(bytes, limits);
+    swf::SwfFile file = swf::readSwf(bytes, limits);
+    if (file.readable() && hasScripts(file)) { // a script may show a later frame: keep them all
+        limits.firstFrameOnly = false;
+        file = swf::readSwf(bytes, limits);
+    }
     if (file.error)
         m_problem = QString::fromStdString(file.error->describe());
     if (!file.readable())

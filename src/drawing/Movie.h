@@ -40,6 +40,10 @@ struct Character {
     swf::DefineEditText editText;        // EditText
     bool outlines = false;               // EditText: its embedded font is there, runs are its text
     QString text;                        // EditText: the initial text, plain
+    // EditText: the box behind the text and its one-pixel border (the Border flag sets both,
+    // white and black; scripts set them apart).
+    bool boxFilled = false, boxBordered = false;
+    swf::Rgba boxFill{255, 255, 255, 255}, boxBorder{0, 0, 0, 255};
     QRectF bounds;                       // twips, in the character's own space
     QRectF declaredBounds;               // Shape: the bounds the file gives (Flash's own box)
     std::shared_ptr<const swf::DefineMorphShape> morph; // a morph shape, drawn here at its start
@@ -98,6 +102,12 @@ public:
     static constexpr unsigned maxDepth = 64;
 
 private:
+    friend class MovieScripts;
+    // A character made at load time (by a script), kept as long as the movie.
+    Character *keep(Character c);
+    // A field's runs laid out again after its text or colour changed.
+    void layOut(Character &field);
+    std::vector<Placement> displayList(const std::vector<swf::Tag> &tags, int frame) const;
     void collect(const std::vector<swf::Tag> &tags);
     void instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level);
     QString decode(const std::string &s) const;
@@ -108,6 +118,9 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, Character> m_morphsAtRatio; // by id and ratio, made once
     std::unordered_map<uint16_t, QImage> m_bitmaps;
     std::vector<Placement> m_frame1;
+    std::vector<std::unique_ptr<Character>> m_made;
+    FontLibrary m_fonts;
+    size_t m_glyphElements = 2'000'000; // about 50 MB of paths for all fields: far beyond any drawing's text
     Node m_root;
     size_t m_nodes = 0;
     size_t m_edges = 0;

@@ -148,6 +148,12 @@ Object *Interpreter::clipObject(void *node)
     return it->second;
 }
 
+Object *Interpreter::existingClip(void *node) const
+{
+    auto it = m_clips.find(node);
+    return it == m_clips.end() ? nullptr : it->second;
+}
+
 void Interpreter::forgetClip(void *node)
 {
     if (auto it = m_clips.find(node); it != m_clips.end()) {

@@ -70,6 +70,7 @@ public:
     Object *newNative(Native f);
     Object *clipObject(void *node);      // the one object of a node, made when first asked
     void forgetClip(void *node);         // the node is gone: its object no longer reaches it
+    Object *existingClip(void *node) const; // nothing when no script asked for it
     Value makeString(std::string s);
     std::string key(std::string name) const; // property names fold case before version 7
     Value get(const Value &object, const std::string &name);

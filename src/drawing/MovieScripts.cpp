@@ -1,0 +1,454 @@
+#include "MovieScripts.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(scriptLog, "tingolo.script", QtInfoMsg)
+
+using script::Object;
+using script::Value;
+
+namespace {
+
+bool holdsScript(const std::vector<swf::Tag> &tags)
+{
+    for (const auto &tag : tags) {
+        if (std::holds_alternative<swf::ShowFrame>(tag.body))
+            return false;
+        if (std::holds_alternative<swf::DoAction>(tag.body) || std::holds_alternative<swf::DoInitAction>(tag.body))
+            return true;
+    }
+    return false;
+}
+
+std::string folded(std::string s)
+{
+    for (char &c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+bool hasScripts(const swf::SwfFile &file)
+{
+    if (holdsScript(file.tags))
+        return true;
+    for (const auto &tag : file.tags) {
+        if (const auto *s = std::get_if<swf::DefineSprite>(&tag.body); s && holdsScript(s->tags))
+            return true;
+        if (std::holds_alternative<swf::DoInitAction>(tag.body))
+            return true;
+    }
+    return false;
+}
+
+MovieScripts::MovieScripts(Movie &movie, const swf::SwfFile &file, script::Budget budget)
+    : m_movie(movie), m_file(file), m_interpreter(*this, file.header.version, budget)
+{
+    m_interpreter.log = [](const std::string &line) { qCInfo(scriptLog, "%s", line.c_str()); };
+    for (const auto &tag : file.tags) {
+        if (const auto *s = std::get_if<swf::DefineSprite>(&tag.body)) {
+            if (auto it = movie.m_characters.find(s->id); it != movie.m_characters.end() && it->second.kind == Character::Kind::Sprite)
+                m_timelines[&it->second] = &s->tags;
+        } else if (const auto *e = std::get_if<swf::ExportAssets>(&tag.body)) {
+            for (const auto &[id, name] : e->assets)
+                m_exports.emplace(file.header.version >= 7 ? name : folded(name), id);
+        }
+    }
+    Character empty;
+    empty.kind = Character::Kind::Sprite;
+    m_emptyClip = movie.keep(std::move(empty));
+}
+
+MovieScripts::~MovieScripts() = default;
+
+const std::vector<swf::Tag> *MovieScripts::timelineOf(const Node &n) const
+{
+    if (&n == &m_movie.m_root)
+        return &m_file.tags;
+    auto it = m_timelines.find(n.character);
+    return it == m_timelines.end() ? nullptr : it->second;
+}
+
+int MovieScripts::frameCount(const Node &n) const
+{
+    const auto *tags = timelineOf(n);
+    if (!tags)
+        return 1;
+    int frames = 0;
+    for (const auto &tag : *tags)
+        frames += std::holds_alternative<swf::ShowFrame>(tag.body);
+    return std::max(frames, 1);
+}
+
+bool MovieScripts::scriptedTree(const Character *c, unsigned level)
+{
+    if (!c || c->kind != Character::Kind::Sprite || level > Movie::maxDepth)
+        return false;
+    if (auto it = m_scripted.find(c); it != m_scripted.end())
+        return it->second;
+    m_scripted[c] = false; // a sprite that contains itself adds nothing
+    bool found = false;
+    if (auto it = m_timelines.find(c); it != m_timelines.end())
+        found = holdsScript(*it->second);
+    for (const auto &p : c->placements) {
+        if (found)
+            break;
+        auto it = m_movie.m_characters.find(p.characterId);
+        found = it != m_movie.m_characters.end() && scriptedTree(&it->second, level + 1);
+    }
+    m_scripted[c] = found;
+    return found;
+}
+
+void MovieScripts::runFrame(Node &n, int frame)
+{
+    const auto *tags = timelineOf(n);
+    if (!tags)
+        return;
+    Object *clip = object(&n);
+    int shown = 1;
+    for (const auto &tag : *tags) {
+        if (std::holds_alternative<swf::ShowFrame>(tag.body) && ++shown > frame)
+            break;
+        if (shown != frame)
+            continue;
+        if (const auto *a = std::get_if<swf::DoAction>(&tag.body)) {
+            if (!clip->host)
+                return; // the clip removed itself
+            m_interpreter.run(a->code, clip);
+            applyGotos();
+        }
+    }
+}
+
+void MovieScripts::runPlacedScripts(Node &n)
+{
+    // The children's objects first: scripts may add and remove children while they run.
+    std::vector<Object *> children;
+    for (const auto &child : n.children)
+        if (scriptedTree(child->character))
+            children.push_back(object(child.get()));
+    for (Object *c : children) {
+        if (!c->host)
+            continue;
+        Node &child = *node(*c);
+        runFrame(child, m_frame.count(&child) ? m_frame[&child] : 1);
+        if (c->host && level(child) < Movie::maxDepth)
+            runPlacedScripts(child);
+    }
+}
+
+script::Stop MovieScripts::run()
+{
+    try {
+        for (const auto &tag : m_file.tags)
+            if (const auto *a = std::get_if<swf::DoInitAction>(&tag.body))
+                m_interpreter.run(a->code, object(&m_movie.m_root));
+        runFrame(m_movie.m_root, 1);
+        runPlacedScripts(m_movie.m_root);
+        while (!m_placed.empty()) { // attached by scripts
+            Object *c = m_placed.back();
+            m_placed.pop_back();
+            if (c->host) {
+                runFrame(*node(*c), 1);
+                if (c->host)
+                    runPlacedScripts(*node(*c));
+            }
+        }
+    } catch (const script::Interpreter::Stopped &) {
+        // a budget spent outside any script (objects made for the children): stop here
+    }
+    finish();
+    return m_interpreter.stopped();
+}
+
+void MovieScripts::applyGotos()
+{
+    while (!m_gotos.empty()) {
+        auto [clip, frame] = m_gotos.front();
+        m_gotos.erase(m_gotos.begin());
+        if (!clip->host || ++m_frameChanges > maxFrameChanges)
+            continue;
+        Node &n = *node(*clip);
+        const auto *tags = timelineOf(n);
+        if (!tags)
+            continue;
+        // The frame's display list replaces the timeline's objects; what scripts made stays.
+        for (size_t i = n.children.size(); i-- > 0;)
+            if (!m_made.count(n.children[i].get()))
+                removeChild(n, *n.children[i]);
+        Node holder; // stands for n, so a sprite that holds itself is seen
+        holder.character = n.character;
+        holder.parent = n.parent;
+        m_movie.instantiate(holder, m_movie.displayList(*tags, frame), level(n));
+        for (auto &child : holder.children) {
+            child->parent = &n;
+            insertChild(n, std::move(child));
+        }
+        m_frame[&n] = frame;
+        runFrame(n, frame);
+        if (clip->host)
+            runPlacedScripts(n);
+    }
+}
+
+void MovieScripts::timeline(Object &clip, script::TimelineOp op, int frame, const std::string &label)
+{
+    using script::TimelineOp;
+    Node &n = *node(clip);
+    const int current = m_frame.count(&n) ? m_frame[&n] : 1;
+    int target = current;
+    switch (op) {
+    case TimelineOp::Stop:
+    case TimelineOp::Play: return; // a still picture: nothing plays
+    case TimelineOp::NextFrame: target = current + 1; break;
+    case TimelineOp::PrevFrame: target = current - 1; break;
+    case TimelineOp::GotoAndStop:
+    case TimelineOp::GotoAndPlay:
+        target = frame;
+        if (!label.empty()) {
+            target = 0;
+            if (const auto *tags = timelineOf(n)) {
+                int at = 1;
+                const bool fold = m_file.header.version < 7;
+                for (const auto &tag : *tags) {
+                    if (std::holds_alternative<swf::ShowFrame>(tag.body))
+                        ++at;
+                    else if (const auto *l = std::get_if<swf::FrameLabel>(&tag.body);
+                             l && (fold ? folded(l->name) == folded(label) : l->name == label)) {
+                        target = at;
+                        break;
+                    }
+                }
+            }
+        }
+        break;
+    }
+    if (target < 1 || target > frameCount(n) || target == current)
+        return;
+    m_frame[&n] = target; // the next goto of the same script starts from here
+    m_gotos.emplace_back(&clip, target);
+}
+
+unsigned MovieScripts::level(const Node &n) const
+{
+    unsigned l = 0;
+    for (const Node *p = n.parent; p; p = p->parent)
+        ++l;
+    return l;
+}
+
+Node *MovieScripts::insertChild(Node &parent, std::unique_ptr<Node> child)
+{
+    // One object per depth: a new one replaces the old.
+    for (size_t i = 0; i < parent.children.size(); ++i)
+        if (parent.children[i]->depth == child->depth && parent.children[i].get() != child.get()) {
+            removeChild(parent, *parent.children[i]);
+            break;
+        }
+    child->parent = &parent;
+    auto at = std::upper_bound(parent.children.begin(), parent.children.end(), child->depth,
+                               [](uint16_t d, const std::unique_ptr<Node> &c) { return d < c->depth; });
+    return parent.children.insert(at, std::move(child))->get();
+}
+
+Node *MovieScripts::makeClip(Node &parent, const Character *c, const QString &name, int asDepth)
+{
+    if (++m_madeNodes > maxMadeNodes || m_movie.m_nodes >= Movie::maxNodes || level(parent) + 1 >= Movie::maxDepth)
+        throw script::Interpreter::Stopped{script::Stop::Objects};
+    auto n = std::make_unique<Node>();
+    n->character = c;
+    n->name = name;
+    // Script depths count from 0 above the timeline's (which are below -16384 + 65535).
+    n->depth = uint16_t(std::clamp(asDepth + 16384, 0, 65535));
+    n->parent = &parent;
+    ++m_movie.m_nodes;
+    if (!c->placements.empty())
+        m_movie.instantiate(*n, c->placements, level(parent) + 1);
+    Node *made = insertChild(parent, std::move(n));
+    m_made.insert(made);
+    return made;
+}
+
+void MovieScripts::forgetTree(Node &n)
+{
+    for (auto &child : n.children)
+        forgetTree(*child);
+    m_interpreter.forgetClip(&n);
+    m_frame.erase(&n);
+    m_pens.erase(&n);
+    m_made.erase(&n);
+    if (m_movie.m_nodes > 0)
+        --m_movie.m_nodes;
+}
+
+void MovieScripts::removeChild(Node &parent, Node &child)
+{
+    for (auto &[owner, pen] : m_pens)
+        if (pen.layer == &child)
+            pen.layer = nullptr;
+    forgetTree(child);
+    auto it = std::find_if(parent.children.begin(), parent.children.end(), [&](const auto &c) { return c.get() == &child; });
+    if (it != parent.children.end())
+        parent.children.erase(it);
+}
+
+Object *MovieScripts::child(Object &clip, const std::string &name)
+{
+    const QString wanted = m_file.header.version >= 6 ? QString::fromStdString(name) : QString::fromLatin1(name.c_str());
+    const auto cs = m_file.header.version >= 7 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const auto &c : node(clip)->children) // by depth: the lowest wins
+        if (!c->name.isEmpty() && c->name.compare(wanted, cs) == 0)
+            return object(c.get());
+    return nullptr;
+}
+
+Object *MovieScripts::parent(Object &clip)
+{
+    return object(node(clip)->parent);
+}
+
+Object *MovieScripts::root()
+{
+    return object(&m_movie.m_root);
+}
+
+std::string MovieScripts::targetPath(Object &clip)
+{
+    QStringList names;
+    for (const Node *n = node(clip); n && n->parent; n = n->parent)
+        names.prepend(n->name);
+    names.prepend(QStringLiteral("_level0"));
+    return names.join(QLatin1Char('.')).toStdString();
+}
+
+Object *MovieScripts::construct(const std::string &name, std::vector<Value> &args)
+{
+    if (name != "Color")
+        return nullptr;
+    Object *color = m_interpreter.newObject(Object::Kind::Host);
+    color->hostKind = 1;
+    color->host = color; // only that it is live
+    if (!args.empty() && args[0].isObject() && args[0].o->kind == Object::Kind::Clip)
+        color->target = args[0].o;
+    else if (!args.empty() && args[0].isString())
+        if (Node *n = m_movie.find(QString::fromStdString(args[0].str())))
+            color->target = object(n);
+    return color;
+}
+
+void MovieScripts::duplicate(Object &clip, const std::string &name, int depth)
+{
+    Node &source = *node(clip);
+    if (!source.parent || !source.character)
+        return;
+    Node *copy = makeClip(*source.parent, source.character, QString::fromStdString(name), depth);
+    copy->matrix = source.matrix;
+    copy->colorTransform = source.colorTransform;
+    copy->paintedColour = source.paintedColour;
+    copy->visible = source.visible;
+    if (scriptedTree(copy->character))
+        m_placed.push_back(object(copy));
+}
+
+void MovieScripts::remove(Object &clip)
+{
+    Node &n = *node(clip);
+    // As in Flash, only objects at script depths (0 and up) can be removed.
+    if (n.parent && n.depth >= 16384)
+        removeChild(*n.parent, n);
+}
+
+bool MovieScripts::call(Object &self, const std::string &name, std::vector<Value> &args, Value &result)
+{
+    if (self.kind == Object::Kind::Host)
+        return self.hostKind == 1 && colorCall(self, name, args, result);
+    Node &n = *node(self);
+    auto number = [&](size_t i) { return i < args.size() ? m_interpreter.number(args[i]) : std::nan(""); };
+    auto string = [&](size_t i) { return i < args.size() ? m_interpreter.text(args[i]) : std::string(); };
+    auto asDepth = [&](size_t i) { const double d = number(i); return std::isnan(d) ? 0 : int(std::clamp(d, -16384.0, 49151.0)); };
+    using script::TimelineOp;
+    if (name == "stop" || name == "play")
+        return true;
+    if (name == "gotoAndStop" || name == "gotoAndPlay") {
+        const TimelineOp op = name == "gotoAndStop" ? TimelineOp::GotoAndStop : TimelineOp::GotoAndPlay;
+        if (!args.empty() && args[0].isString() && std::isnan(number(0)))
+            timeline(self, op, 0, args[0].str());
+        else if (!std::isnan(number(0)))
+            timeline(self, op, int(std::clamp(number(0), -1e6, 1e6)), {});
+        return true;
+    }
+    if (name == "nextFrame" || name == "prevFrame") {
+        timeline(self, name == "nextFrame" ? TimelineOp::NextFrame : TimelineOp::PrevFrame, 0, {});
+        return true;
+    }
+    if (name == "createEmptyMovieClip") {
+        result = Value::object(object(makeClip(n, m_emptyClip, QString::fromStdString(string(0)), asDepth(1))));
+        return true;
+    }
+    if (name == "duplicateMovieClip") {
+        if (n.parent) {
+            duplicate(self, string(0), asDepth(1));
+            result = Value::object(child(*object(n.parent), string(0)));
+        }
+        return true;
+    }
+    if (name == "removeMovieClip") {
+        remove(self);
+        return true;
+    }
+    if (name == "attachMovie") {
+        const std::string id = m_file.header.version >= 7 ? string(0) : folded(string(0));
+        auto e = m_exports.find(id);
+        auto c = e == m_exports.end() ? m_movie.m_characters.end() : m_movie.m_characters.find(e->second);
+        if (c != m_movie.m_characters.end()) {
+            Node *made = makeClip(n, &c->second, QString::fromStdString(string(1)), asDepth(2));
+            result = Value::object(object(made));
+            if (scriptedTree(made->character))
+                m_placed.push_back(result.o);
+        }
+        return true;
+    }
+    if (name == "getDepth") {
+        result = Value::number(double(n.depth) - 16384);
+        return true;
+    }
+    if (name == "getNextHighestDepth") {
+        int highest = -1;
+        for (const auto &c : n.children)
+            highest = std::max(highest, int(c->depth) - 16384);
+        result = Value::number(std::max(0, highest + 1));
+        return true;
+    }
+    return drawCall(n, name, args);
+}
+
+void MovieScripts::bindFieldVariables(Node &n, unsigned level)
+{
+    // A field named by a variable shows the variable's value, as the player keeps them alike.
+    for (auto &child : n.children) {
+        if (child->character && child->character->kind == Character::Kind::EditText
+            && !child->character->editText.variableName.empty()) {
+            Object *timeline = m_interpreter.existingClip(&n); // no script ran there: nothing was set
+            const Value v = timeline ? m_interpreter.get(Value::object(timeline), child->character->editText.variableName) : Value();
+            if (!v.isUndefined())
+                setFieldProperty(*child, "text", v);
+        }
+        if (level < Movie::maxDepth)
+            bindFieldVariables(*child, level + 1);
+    }
+}
+
+void MovieScripts::finish()
+{
+    try {
+        buildDrawings();
+        bindFieldVariables(m_movie.m_root, 0);
+    } catch (const script::Interpreter::Stopped &) {
+        // the budget is spent: fields keep their text
+    }
+}
