@@ -323,8 +323,12 @@ std::unique_ptr<Movie> Movie::build(const swf::SwfFile &file)
     movie->collect(file.tags);
     movie->m_frame1 = frameOne(file.tags, file.header.version, [&](const std::string &s) { return movie->decode(s); });
     movie->instantiate(movie->m_root, movie->m_frame1, 0);
-    if (hasScripts(file))
-        MovieScripts(*movie, file).run();
+    if (hasScripts(file)) {
+        MovieScripts scripts(*movie, file);
+        movie->m_scripts.ran = true;
+        movie->m_scripts.stop = scripts.run();
+        movie->m_scripts.instructions = scripts.instructionsRun();
+    }
     movie->updateWorld(movie->m_root);
     return movie;
 }

@@ -4,6 +4,7 @@
 
 #include "ShapeGeometry.h"
 #include "TextLayout.h"
+#include "script/Interpreter.h"
 #include "swf/Reader.h"
 
 #include <QColor>
@@ -93,6 +94,15 @@ public:
     size_t edgeCount() const { return m_edges; }
     const QImage *bitmap(uint16_t id) const;
 
+    // What the frame-one scripts did: whether there were any, why they stopped early (or
+    // Stop::None) and how many actions they ran.
+    struct ScriptOutcome {
+        bool ran = false;
+        script::Stop stop = script::Stop::None;
+        size_t instructions = 0;
+    };
+    const ScriptOutcome &scripts() const { return m_scripts; }
+
     // "7.i", "matita.colore", "_root.profilo". Nothing when any part is missing.
     Node *find(const QString &path);
     // Recomputes world transforms and bounds below node (after a move).
@@ -119,6 +129,7 @@ private:
     std::unordered_map<uint16_t, QImage> m_bitmaps;
     std::vector<Placement> m_frame1;
     std::vector<std::unique_ptr<Character>> m_made;
+    ScriptOutcome m_scripts;
     FontLibrary m_fonts;
     size_t m_glyphElements = 2'000'000; // about 50 MB of paths for all fields: far beyond any drawing's text
     Node m_root;

@@ -626,8 +626,9 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
     };
 
     while (i < code.records.size() && code.records[i].offset < end) {
-        if (++m_instructions > m_budget.instructions)
+        if (m_instructions >= m_budget.instructions)
             throw Stopped{Stop::Instructions};
+        ++m_instructions;
         const swf::ActionRecord &rec = code.records[i++];
         swf::BitReader r(rec.data);
         try {

@@ -112,19 +112,26 @@ ActionWriter &ActionWriter::getUrl(const std::string &url, const std::string &ta
 
 ActionWriter &ActionWriter::storeRegister(uint8_t r) { return record(ActionCode::StoreRegister, {r}); }
 
-ActionWriter &ActionWriter::call(const std::string &name, const std::vector<double> &args)
+ActionWriter &ActionWriter::push(const Arg &a)
+{
+    if (const auto *d = std::get_if<double>(&a))
+        return pushNumber(*d);
+    return pushString(std::get<std::string>(a));
+}
+
+ActionWriter &ActionWriter::call(const std::string &name, const std::vector<Arg> &args)
 {
     for (auto it = args.rbegin(); it != args.rend(); ++it)
-        pushNumber(*it);
+        push(*it);
     pushNumber(double(args.size()));
     pushString(name);
     return op(ActionCode::CallFunction);
 }
 
-ActionWriter &ActionWriter::callMethod(const std::string &object, const std::string &method, const std::vector<double> &args)
+ActionWriter &ActionWriter::callMethod(const std::string &object, const std::string &method, const std::vector<Arg> &args)
 {
     for (auto it = args.rbegin(); it != args.rend(); ++it)
-        pushNumber(*it);
+        push(*it);
     pushNumber(double(args.size()));
     pushString(object);
     op(ActionCode::GetVariable);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace swf {
@@ -60,10 +61,12 @@ public:
     ActionWriter &gotoFrame(uint16_t frame);  // 0-based
     ActionWriter &getUrl(const std::string &url, const std::string &target);
     ActionWriter &storeRegister(uint8_t r);
-    // Calls: the arguments last to first, then their count, then the name.
-    ActionWriter &call(const std::string &name, const std::vector<double> &args);
-    // obj.method(args) on the object named by a variable.
-    ActionWriter &callMethod(const std::string &object, const std::string &method, const std::vector<double> &args);
+    using Arg = std::variant<double, std::string>;
+    ActionWriter &push(const Arg &a);
+    // Calls: the arguments last to first, then their count, then the name; the result stays on the stack.
+    ActionWriter &call(const std::string &name, const std::vector<Arg> &args);
+    // object.method(args) on the object a variable (or a dotted path) names.
+    ActionWriter &callMethod(const std::string &object, const std::string &method, const std::vector<Arg> &args);
     ActionWriter &setVariable(const std::string &name, double v);
     ActionWriter &setMember(const std::string &object, const std::string &member, double v);
     ActionWriter &setMember(const std::string &object, const std::string &member, const std::string &v);
