@@ -257,6 +257,219 @@ private slots:
         const QImage image = renderDrawing(l->drawing, QSize(200, 150));
         QCOMPARE(pixelAtStage(l->drawing, image, {120, 120}), QColor(Qt::red));
     }
+
+    // A goto shows the frame it names as the first, and that frame's script runs.
+    void timeline_data()
+    {
+        QTest::addColumn<ActionWriter>("frameOne");
+        QTest::addColumn<QString>("shown");    // the object that must be there
+        QTest::addColumn<QString>("absent");   // and the one that must not
+        QTest::addColumn<QString>("expected"); // out.text
+        QTest::newRow("stop stays on frame 1") << ActionWriter().op(ActionCode::Stop) << "one" << "three" << "";
+        QTest::newRow("gotoAndStop(3)") << ActionWriter().gotoFrame(2) << "three" << "one" << "frame 3";
+        QTest::newRow("gotoAndPlay(3) by value") << ActionWriter().pushNumber(3).record(ActionCode::GotoFrame2, {1}) << "three" << "one" << "frame 3";
+        QTest::newRow("gotoAndStop by label") << ActionWriter().record(ActionCode::GoToLabel, {'e', 'n', 'd', 0}) << "three" << "one" << "frame 3";
+        QTest::newRow("nextFrame") << ActionWriter().op(ActionCode::NextFrame) << "two" << "one" << "frame 2";
+        QTest::newRow("prevFrame on frame 1 stays") << ActionWriter().op(ActionCode::PrevFrame) << "one" << "two" << "";
+        QTest::newRow("a frame past the last stays") << ActionWriter().gotoFrame(9) << "one" << "three" << "";
+        QTest::newRow("a cycle between frames 1 and 2 ends") << ActionWriter().pushNumber(2).record(ActionCode::GotoFrame2, {1})
+                                                            << "out" << "three" << "frame 2";
+    }
+
+    void timeline()
+    {
+        QFETCH(ActionWriter, frameOne);
+        QFETCH(QString, shown);
+        QFETCH(QString, absent);
+        QFETCH(QString, expected);
+        const bool cycle = QByteArray(QTest::currentDataTag()).contains("cycle");
+        MovieBuilder b(200, 150, white);
+        b.add(MovieBuilder::place(1, b.textField(100, 20, ""), "out"));
+        const uint16_t shape = b.polygon(square(0, 0, 40), red, std::nullopt);
+        b.add(MovieBuilder::place(2, shape, "one"));
+        addScript(b, frameOne);
+        b.add(swf::Tag{swf::ShowFrame{}});
+        b.add(swf::Tag{swf::RemoveObject{2, std::nullopt, 2}});
+        b.add(MovieBuilder::place(3, shape, "two"));
+        ActionWriter two = setOut("frame 2");
+        if (cycle)
+            two.pushNumber(1).record(ActionCode::GotoFrame2, {1});
+        addScript(b, two);
+        b.add(swf::Tag{swf::ShowFrame{}});
+        b.add(swf::Tag{swf::FrameLabel{"end", false}});
+        b.add(swf::Tag{swf::RemoveObject{2, std::nullopt, 3}});
+        b.add(MovieBuilder::place(4, shape, "three"));
+        addScript(b, setOut("frame 3"));
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QCOMPARE(l->outcome().stop, script::Stop::None);
+        QVERIFY2(l->drawing.exists(shown), qPrintable(shown));
+        QVERIFY2(!l->drawing.exists(absent), qPrintable(absent));
+        if (!cycle)
+            QCOMPARE(l->out(), expected);
+        QVERIFY(l->outcome().instructions < 100000);
+    }
+
+    void spriteTimeline()
+    {
+        // A sprite's own frame-1 script sends it to its frame 2.
+        MovieBuilder b(200, 150, white);
+        const uint16_t shape = b.polygon(square(0, 0, 40), red, std::nullopt);
+        swf::DefineSprite s;
+        s.id = b.newId();
+        s.frameCount = 2;
+        s.tags = {{MovieBuilder::place(1, shape, "first")}, {swf::DoAction{ActionWriter().gotoFrame(1).finished()}}, {swf::ShowFrame{}},
+                  {swf::RemoveObject{2, std::nullopt, 1}}, {MovieBuilder::place(2, shape, "second")}, {swf::ShowFrame{}}};
+        b.add(swf::Tag{s});
+        b.add(MovieBuilder::place(1, s.id, "clip"));
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QVERIFY(l->drawing.exists(QStringLiteral("clip.second")));
+        QVERIFY(!l->drawing.exists(QStringLiteral("clip.first")));
+    }
+
+    void properties_data()
+    {
+        QTest::addColumn<ActionWriter>("script");
+        QTest::addColumn<QRectF>("bounds"); // of "r", stage pixels
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("expected");
+        const QRectF at(100, 100, 40, 40);
+        QTest::newRow("_x, _y") << ActionWriter().setMember("r", "_x", 20).setMember("r", "_y", 30) << QRectF(20, 30, 40, 40) << true << "";
+        QTest::newRow("_xscale by SetProperty") << ActionWriter().pushString("r").pushNumber(2).pushNumber(200).op(ActionCode::SetProperty)
+                                                << QRectF(100, 100, 80, 40) << true << "";
+        QTest::newRow("_width") << ActionWriter().setMember("r", "_width", 10) << QRectF(100, 100, 10, 40) << true << "";
+        QTest::newRow("_rotation") << ActionWriter().setMember("r", "_rotation", 90) << QRectF(60, 100, 40, 40) << true << "";
+        QTest::newRow("_visible") << ActionWriter().setMember("r", "_visible", 0) << at << false << "";
+        QTest::newRow("_height by GetProperty")
+            << showing(ActionWriter().pushString("r").pushNumber(9).op(ActionCode::GetProperty)) << at << true << "40";
+        QTest::newRow("_name and _target") << showing(ActionWriter().pushString("r._target").op(ActionCode::GetVariable)) << at << true << "/r";
+        QTest::newRow("_alpha read back") << ActionWriter().setMember("r", "_alpha", 50).raw(showing(
+            ActionWriter().pushString("r._alpha").op(ActionCode::GetVariable)).bytes()) << at << true << "50";
+    }
+
+    void properties()
+    {
+        QFETCH(ActionWriter, script);
+        QFETCH(QRectF, bounds);
+        QFETCH(bool, visible);
+        QFETCH(QString, expected);
+        MovieBuilder b = stage();
+        addScript(b, script);
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QCOMPARE(l->outcome().stop, script::Stop::None);
+        const QRectF got = l->drawing.bounds(QStringLiteral("r"));
+        const QRectF want(bounds.topLeft() * 20, bounds.size() * 20);
+        QVERIFY2(std::abs(got.left() - want.left()) < 2 && std::abs(got.top() - want.top()) < 2 && std::abs(got.width() - want.width()) < 2
+                     && std::abs(got.height() - want.height()) < 2,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(got.left()).arg(got.top()).arg(got.width()).arg(got.height())));
+        QCOMPARE(l->drawing.isVisible(QStringLiteral("r")), visible);
+        QCOMPARE(l->out(), expected);
+    }
+
+    // What scripts paint: the drawing API, Color and text-field boxes, as pixels.
+    void painting_data()
+    {
+        QTest::addColumn<ActionWriter>("script");
+        QTest::addColumn<QPointF>("at"); // stage pixels
+        QTest::addColumn<QColor>("colour");
+        ActionWriter fill;
+        fill.callMethod("_root", "createEmptyMovieClip", {std::string("d"), 5.0}).op(ActionCode::Pop)
+            .callMethod("d", "beginFill", {double(0x3366CC), 100.0}).op(ActionCode::Pop)
+            .callMethod("d", "moveTo", {10.0, 10.0}).op(ActionCode::Pop)
+            .callMethod("d", "lineTo", {60.0, 10.0}).op(ActionCode::Pop)
+            .callMethod("d", "curveTo", {60.0, 60.0, 10.0, 60.0}).op(ActionCode::Pop)
+            .callMethod("d", "endFill", {}).op(ActionCode::Pop);
+        QTest::newRow("beginFill, lineTo, curveTo, endFill") << fill << QPointF(30, 30) << QColor(0x33, 0x66, 0xCC);
+        QTest::newRow("outside the fill") << fill << QPointF(5, 30) << QColor(Qt::white);
+        ActionWriter line;
+        line.callMethod("_root", "createEmptyMovieClip", {std::string("d"), 5.0}).op(ActionCode::Pop)
+            .callMethod("d", "lineStyle", {6.0, double(0x008000), 100.0}).op(ActionCode::Pop)
+            .callMethod("d", "moveTo", {10.0, 130.0}).op(ActionCode::Pop)
+            .callMethod("d", "lineTo", {190.0, 130.0}).op(ActionCode::Pop);
+        QTest::newRow("lineStyle") << line << QPointF(50, 130) << QColor(0, 0x80, 0);
+        ActionWriter cleared = fill;
+        cleared.callMethod("d", "clear", {}).op(ActionCode::Pop);
+        QTest::newRow("clear") << cleared << QPointF(30, 30) << QColor(Qt::white);
+        ActionWriter colour; // new Color(r).setRGB(0x0000FF)
+        colour.pushString("r").op(ActionCode::GetVariable).pushNumber(1).pushString("Color").op(ActionCode::NewObject)
+            .pushString("c").op(ActionCode::StackSwap).op(ActionCode::SetVariable)
+            .callMethod("c", "setRGB", {double(0x0000FF)}).op(ActionCode::Pop);
+        QTest::newRow("Color.setRGB") << colour << QPointF(120, 120) << QColor(Qt::blue);
+        ActionWriter transform; // new Color(r).setTransform({rb: 0, ra: 0, gb: 255, ga: 0})
+        transform.pushString("r").op(ActionCode::GetVariable).pushNumber(1).pushString("Color").op(ActionCode::NewObject)
+            .pushString("c").op(ActionCode::StackSwap).op(ActionCode::SetVariable)
+            .pushString("ra").pushNumber(0).pushString("ga").pushNumber(0).pushString("gb").pushNumber(255).pushNumber(3)
+            .op(ActionCode::InitObject).pushNumber(1).pushString("c").op(ActionCode::GetVariable).pushString("setTransform")
+            .op(ActionCode::CallMethod).op(ActionCode::Pop);
+        QTest::newRow("Color.setTransform") << transform << QPointF(120, 120) << QColor(0, 255, 0);
+        ActionWriter box;
+        box.setMember("out", "background", 1).setMember("out", "backgroundColor", double(0xFFCC00));
+        QTest::newRow("TextField background") << box << QPointF(50, 10) << QColor(0xFF, 0xCC, 0);
+    }
+
+    void painting()
+    {
+        QFETCH(ActionWriter, script);
+        QFETCH(QPointF, at);
+        QFETCH(QColor, colour);
+        MovieBuilder b = stage();
+        addScript(b, script);
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QCOMPARE(l->outcome().stop, script::Stop::None);
+        const QImage image = renderDrawing(l->drawing, QSize(200, 150));
+        QCOMPARE(pixelAtStage(l->drawing, image, at), colour);
+    }
+
+    // The program's colour holds whatever a script did to the region.
+    void programColourWins()
+    {
+        MovieBuilder b = stage();
+        ActionWriter w;
+        w.pushString("r").op(ActionCode::GetVariable).pushNumber(1).pushString("Color").op(ActionCode::NewObject)
+            .pushString("c").op(ActionCode::StackSwap).op(ActionCode::SetVariable)
+            .callMethod("c", "setRGB", {double(0x0000FF)}).op(ActionCode::Pop);
+        addScript(b, w);
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QVERIFY(l->drawing.paint(QStringLiteral("r"), qRgb(250, 200, 10)));
+        const QImage image = renderDrawing(l->drawing, QSize(200, 150));
+        QCOMPARE(pixelAtStage(l->drawing, image, {120, 120}), QColor(250, 200, 10));
+    }
+
+    // Nothing leaves the program; what is not known is a no-op logged once per kind.
+    void refusedAndUnknown()
+    {
+        static QStringList lines;
+        lines.clear();
+        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { lines << m; });
+        MovieBuilder b = stage();
+        ActionWriter w;
+        w.getUrl("http://example.org/", "_blank");
+        w.pushString("http://example.org/x.swf").pushString("_level1").record(ActionCode::GetUrl2, {0x40}); // loadMovie
+        w.pushString("vars.txt").pushString("_root").record(ActionCode::GetUrl2, {0xC0});                  // loadVariables
+        w.pushString("quit").pushNumber(1).op(ActionCode::FsCommand2);
+        for (int i = 0; i < 3; ++i)
+            w.callMethod("r", "noSuchMethod", {1.0}).op(ActionCode::Pop);
+        w.raw(setOut("after").bytes());
+        addScript(b, w);
+        auto l = load(b.finish());
+        qInstallMessageHandler(previous);
+        QVERIFY(l);
+        QCOMPARE(l->out(), QStringLiteral("after"));
+        QCOMPARE(lines.filter(QStringLiteral("noSuchMethod")).size(), 1);
+        QVERIFY(lines.filter(QStringLiteral("example.org")).isEmpty());
+    }
+
+    // A drawing without scripts is built as before: nothing runs.
+    void noScriptNoRun()
+    {
+        auto l = load(stage().finish());
+        QVERIFY(l);
+        QVERIFY(!l->outcome().ran);
+    }
 };
 
 QTEST_MAIN(TestScripts)
