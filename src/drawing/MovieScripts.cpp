@@ -244,16 +244,17 @@ unsigned MovieScripts::level(const Node &n) const
 
 Node *MovieScripts::insertChild(Node &parent, std::unique_ptr<Node> child)
 {
-    // One object per depth: a new one replaces the old.
-    for (size_t i = 0; i < parent.children.size(); ++i)
-        if (parent.children[i]->depth == child->depth && parent.children[i].get() != child.get()) {
-            removeChild(parent, *parent.children[i]);
-            break;
-        }
+    // Children are kept by depth; one object per depth: a new one replaces the old.
+    auto byDepth = [](const std::unique_ptr<Node> &c, uint16_t d) { return c->depth < d; };
+    auto at = std::lower_bound(parent.children.begin(), parent.children.end(), child->depth, byDepth);
+    if (at != parent.children.end() && (*at)->depth == child->depth) {
+        removeChild(parent, **at);
+        at = std::lower_bound(parent.children.begin(), parent.children.end(), child->depth, byDepth);
+    }
     child->parent = &parent;
-    auto at = std::upper_bound(parent.children.begin(), parent.children.end(), child->depth,
-                               [](uint16_t d, const std::unique_ptr<Node> &c) { return d < c->depth; });
-    return parent.children.insert(at, std::move(child))->get();
+    Node *inserted = parent.children.insert(at, std::move(child))->get();
+    indexAdd(parent, *inserted);
+    return inserted;
 }
 
 Node *MovieScripts::makeClip(Node &parent, const Character *c, const QString &name, int asDepth)
@@ -282,29 +283,61 @@ void MovieScripts::forgetTree(Node &n)
     m_frame.erase(&n);
     m_pens.erase(&n);
     m_made.erase(&n);
+    m_names.erase(&n);
     if (m_movie.m_nodes > 0)
         --m_movie.m_nodes;
 }
 
 void MovieScripts::removeChild(Node &parent, Node &child)
 {
-    for (auto &[owner, pen] : m_pens)
-        if (pen.layer == &child)
-            pen.layer = nullptr;
+    if (auto pen = m_pens.find(&parent); pen != m_pens.end() && pen->second.layer == &child)
+        pen->second.layer = nullptr; // drawn again into a new layer if the clip draws on
+    if (!child.name.isEmpty())
+        if (auto ix = m_names.find(&parent); ix != m_names.end() && ix->second.byName.value(nameKey(child.name)) == &child)
+            ix->second.stale = true; // a child of the same name at a higher depth may show through
     forgetTree(child);
     auto it = std::find_if(parent.children.begin(), parent.children.end(), [&](const auto &c) { return c.get() == &child; });
     if (it != parent.children.end())
         parent.children.erase(it);
 }
 
+QString MovieScripts::nameKey(const QString &name) const
+{
+    return m_file.header.version >= 7 ? name : name.toCaseFolded();
+}
+
+Node *MovieScripts::childNamed(Node &parent, const QString &name)
+{
+    NameIndex &ix = m_names[&parent];
+    if (ix.stale) {
+        ix.byName.clear();
+        for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) // the lowest depth wins
+            if (!(*it)->name.isEmpty())
+                ix.byName.insert(nameKey((*it)->name), it->get());
+        ix.stale = false;
+    }
+    return ix.byName.value(nameKey(name));
+}
+
+void MovieScripts::indexAdd(Node &parent, Node &child)
+{
+    auto ix = m_names.find(&parent);
+    if (ix == m_names.end() || ix->second.stale || child.name.isEmpty())
+        return;
+    Node *&slot = ix->second.byName[nameKey(child.name)];
+    if (!slot || slot->depth > child.depth)
+        slot = &child;
+}
+
+void MovieScripts::indexStale(Node &parent)
+{
+    if (auto ix = m_names.find(&parent); ix != m_names.end())
+        ix->second.stale = true;
+}
+
 Object *MovieScripts::child(Object &clip, const std::string &name)
 {
-    const QString wanted = m_file.header.version >= 6 ? QString::fromStdString(name) : QString::fromLatin1(name.c_str());
-    const auto cs = m_file.header.version >= 7 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (const auto &c : node(clip)->children) // by depth: the lowest wins
-        if (!c->name.isEmpty() && c->name.compare(wanted, cs) == 0)
-            return object(c.get());
-    return nullptr;
+    return object(childNamed(*node(clip), qtext(name)));
 }
 
 Object *MovieScripts::parent(Object &clip)
@@ -336,7 +369,7 @@ Object *MovieScripts::construct(const std::string &name, std::vector<Value> &arg
     if (!args.empty() && args[0].isObject() && args[0].o->kind == Object::Kind::Clip)
         color->target = args[0].o;
     else if (!args.empty() && args[0].isString())
-        if (Node *n = m_movie.find(QString::fromStdString(args[0].str())))
+        if (Node *n = m_movie.find(qtext(args[0].str())))
             color->target = object(n);
     return color;
 }
@@ -346,7 +379,7 @@ void MovieScripts::duplicate(Object &clip, const std::string &name, int depth)
     Node &source = *node(clip);
     if (!source.parent || !source.character)
         return;
-    Node *copy = makeClip(*source.parent, source.character, QString::fromStdString(name), depth);
+    Node *copy = makeClip(*source.parent, source.character, qtext(name), depth);
     copy->matrix = source.matrix;
     copy->colorTransform = source.colorTransform;
     copy->paintedColour = source.paintedColour;
@@ -387,7 +420,7 @@ bool MovieScripts::call(Object &self, const std::string &name, std::vector<Value
         return true;
     }
     if (name == "createEmptyMovieClip") {
-        result = Value::object(object(makeClip(n, m_emptyClip, QString::fromStdString(string(0)), asDepth(1))));
+        result = Value::object(object(makeClip(n, m_emptyClip, qtext(string(0)), asDepth(1))));
         return true;
     }
     if (name == "duplicateMovieClip") {
@@ -406,7 +439,7 @@ bool MovieScripts::call(Object &self, const std::string &name, std::vector<Value
         auto e = m_exports.find(id);
         auto c = e == m_exports.end() ? m_movie.m_characters.end() : m_movie.m_characters.find(e->second);
         if (c != m_movie.m_characters.end()) {
-            Node *made = makeClip(n, &c->second, QString::fromStdString(string(1)), asDepth(2));
+            Node *made = makeClip(n, &c->second, qtext(string(1)), asDepth(2));
             result = Value::object(object(made));
             if (scriptedTree(made->character))
                 m_placed.push_back(result.o);

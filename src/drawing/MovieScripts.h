@@ -8,6 +8,8 @@
 #include "Movie.h"
 #include "script/Interpreter.h"
 
+#include <QHash>
+
 #include <map>
 #include <set>
 
@@ -69,6 +71,16 @@ private:
     void forgetTree(Node &n);
     void removeChild(Node &parent, Node &child);
     unsigned level(const Node &n) const;
+    // Children by instance name, kept as children come and go: a clip with thousands of
+    // children is searched at once.
+    struct NameIndex {
+        QHash<QString, Node *> byName;
+        bool stale = true;
+    };
+    QString nameKey(const QString &name) const;
+    Node *childNamed(Node &parent, const QString &name);
+    void indexAdd(Node &parent, Node &child);
+    void indexStale(Node &parent);
 
     // Properties (MovieScripts_Properties.cpp).
     bool fieldProperty(Node &n, const std::string &name, script::Value &out);
@@ -96,5 +108,6 @@ private:
     int m_frameChanges = 0;
     size_t m_madeNodes = 0;
     const Character *m_emptyClip = nullptr;
-    std::set<const Character *> m_owned; // copies made for one object, free to change
+    std::set<const Character *> m_owned;
+    std::map<const Node *, NameIndex> m_names; // copies made for one object, free to change
 };

@@ -154,6 +154,8 @@ bool MovieScripts::setProperty(Object &clip, const std::string &name, const Valu
         }
     } else if (name == "_name") {
         n.name = qtext(m_interpreter.text(v));
+        if (n.parent)
+            indexStale(*n.parent);
     } else if (name == "_currentframe" || name == "_totalframes" || name == "_framesloaded" || name == "_target"
                || name == "_parent" || name == "_root") {
         // read only
