@@ -16,12 +16,14 @@ if ! command -v clang++ >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINGOLO_FUZZ=ON >/dev/null
 cmake --build "$build" --parallel 2 --target fuzz_drawing fuzz_script fuzz_import
-run() { # target corpus
+run() { # target corpus [timeout]
   mkdir -p "$build/fuzz-work/$1" "$build/fuzz-crashes"
   LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/$1" "$build/fuzz-work/$1" "$2" \
-    -max_total_time="$seconds" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len=65536 -timeout="${3:-5}" -rss_limit_mb=2048 \
     -artifact_prefix="$build/fuzz-crashes/$1-" -print_final_stats=1
 }
 run fuzz_drawing tests/fuzz-corpus
-run fuzz_script tests/fuzz-corpus-script
+# A script that spends its whole budget (a million actions, 20,000 clips) takes a few seconds
+# under the sanitizers, a tenth of a second in a release build.
+run fuzz_script tests/fuzz-corpus-script 15
 run fuzz_import tests/fuzz-corpus-import

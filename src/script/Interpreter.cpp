@@ -39,6 +39,11 @@ struct Interpreter::Context {
     std::vector<Value> stack;
     std::vector<Object *> scope; // outermost first
     Object *locals = nullptr;    // a function's own variables; none at the top level
+    // The locals while nothing else holds them: freed with the call unless a function defined
+    // in it keeps them as its scope.
+    std::unique_ptr<Object> ownLocals;
+    std::vector<Value> arguments; // made into an array object only when the code asks for it
+    bool hasArguments = false;
     Object *timeline = nullptr;  // the clip the code belongs to
     Object *target = nullptr;    // where timeline actions go (tellTarget)
     Value self;
@@ -344,6 +349,11 @@ Value Interpreter::getVariable(Context &cx, const std::string &name)
         return Value::object(m_host.root());
     if (name == "_global")
         return Value::object(m_global);
+    if (cx.hasArguments && key(name) == "arguments" && !cx.locals->props.count("arguments")) {
+        Object *a = newArray(cx.arguments);
+        set(Value::object(cx.locals), "arguments", Value::object(a));
+        return Value::object(a);
+    }
     if (name == "_parent")
         return Value::object(cx.timeline ? m_host.parent(*cx.timeline) : nullptr);
     Value out;
@@ -438,12 +448,16 @@ Value Interpreter::callFunction(Object &fnObject, const Value &self, std::vector
     cx.scope = fn.scope;
     cx.timeline = cx.target = fn.timeline;
     cx.self = self;
-    cx.locals = newObject(Object::Kind::Plain, nullptr);
-    cx.locals->proto = nullptr;
+    cx.ownLocals = std::make_unique<Object>();
+    cx.locals = cx.ownLocals.get();
     cx.registers.resize(fn.version2 ? std::max<size_t>(fn.registerCount, 1) : 4);
     Object *arguments = nullptr;
-    if (!fn.version2 || !(fn.flags & 0x08))
+    if (fn.version2 && (fn.flags & 0x04))
         arguments = newArray(args);
+    else if (!fn.version2 || !(fn.flags & 0x08)) {
+        cx.arguments = args;
+        cx.hasArguments = true;
+    }
     size_t r = 1;
     if (fn.version2) {
         const uint16_t f = fn.flags;
@@ -467,8 +481,6 @@ Value Interpreter::callFunction(Object &fnObject, const Value &self, std::vector
         else
             set(Value::object(cx.locals), fn.params[i], v);
     }
-    if (arguments)
-        set(Value::object(cx.locals), "arguments", Value::object(arguments));
     Value result;
     execute(cx, fn.begin, fn.end, depth + 1, result);
     return result;
@@ -1101,6 +1113,10 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
                 fn->scope = cx.scope;
                 if (cx.locals)
                     fn->scope.push_back(cx.locals);
+                if (cx.ownLocals) { // the new function keeps the locals: they live as long as any object
+                    chargeObject();
+                    m_objects.push_back(std::move(cx.ownLocals));
+                }
                 fn->timeline = cx.timeline;
                 Object *f = newObject(Object::Kind::Function);
                 f->fn = std::move(fn);

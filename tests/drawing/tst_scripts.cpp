@@ -161,6 +161,22 @@ private slots:
             w.pushNumber(0).pushString("C").op(ActionCode::NewObject).pushString("C").op(ActionCode::GetVariable).op(ActionCode::InstanceOf);
             QTest::newRow("instanceof") << w << "true";
         }
+        {
+            // function mk() { var n = 5; return function () { return n } }  mk()()
+            ActionWriter inner;
+            inner.pushString("n").op(ActionCode::GetVariable).op(ActionCode::Return);
+            ActionWriter outer;
+            outer.pushString("n").pushNumber(5).op(ActionCode::DefineLocal).defineFunction("", {}, inner).op(ActionCode::Return);
+            QTest::newRow("a closure keeps its scope") << ActionWriter().defineFunction("mk", {}, outer).call("mk", {})
+                    .pushNumber(0).op(ActionCode::StackSwap).pushUndefined().op(ActionCode::CallMethod) << "5";
+        }
+        {
+            // function f(a) { return arguments.length + a }  f(10, 20, 30)
+            ActionWriter body;
+            body.pushString("arguments").op(ActionCode::GetVariable).pushString("length").op(ActionCode::GetMember)
+                .pushString("a").op(ActionCode::GetVariable).op(ActionCode::Add2).op(ActionCode::Return);
+            QTest::newRow("arguments") << ActionWriter().defineFunction("f", {"a"}, body).call("f", {10.0, 20.0, 30.0}) << "13";
+        }
         QTest::newRow("a clip's property by path") << ActionWriter().pushString("_root.r._x").op(ActionCode::GetVariable) << "100";
     }
 
@@ -232,6 +248,20 @@ private slots:
             w.jump(ActionCode::Jump, loop);
             w.land(exit);
             QTest::newRow("duplicateMovieClip a million times") << w << script::Stop::Objects << "before";
+        }
+        {
+            ActionWriter body; // return a + 1
+            body.pushString("a").op(ActionCode::GetVariable).pushNumber(1).op(ActionCode::Add2).op(ActionCode::Return);
+            ActionWriter w; // for (i = 0; i < 52000; i = f(i)) {}: calls free what they made (19 actions a turn)
+            w.defineFunction("f", {"a"}, body).setVariable("i", 0);
+            const size_t loop = w.here();
+            w.pushString("i").op(ActionCode::GetVariable).pushNumber(52000).op(ActionCode::Less2).op(ActionCode::Not);
+            const size_t exit = w.jumpForward(ActionCode::If);
+            w.pushString("i").pushString("i").op(ActionCode::GetVariable).pushNumber(1).pushString("f").op(ActionCode::CallFunction)
+                .op(ActionCode::SetVariable);
+            w.jump(ActionCode::Jump, loop);
+            w.land(exit);
+            QTest::newRow("a function called 52,000 times runs to its end") << w << script::Stop::None << "after";
         }
         QTest::newRow("a push cut short") << ActionWriter().record(ActionCode::Push, {7, 1}) << script::Stop::Malformed << "before";
         QTest::newRow("an exception nobody catches") << ActionWriter().pushNumber(1).op(ActionCode::Throw) << script::Stop::Thrown << "before";
