@@ -61,6 +61,8 @@ struct Node {
     std::optional<swf::Rgba> paintedColour; // as Color.setRGB: every colour replaced, alpha kept
     bool visible = true;
     std::optional<swf::Rgba> background; // filled opaque over the stage bounding box, behind the content
+    const Node *scriptMask = nullptr;    // set by a script's setMask: only its fills show this node
+    bool masksByScript = false;          // a script made it another's mask: not drawn itself
     // A highlighted line: its strokes drawn this wide (at least) in their colour, between a
     // white and then a black ring, so they show on any colour. Stage twips.
     struct StrokeRing {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(scriptLog, "tingolo.script", QtInfoMsg)
 
@@ -199,6 +200,8 @@ void MovieScripts::applyGotos()
 void MovieScripts::timeline(Object &clip, script::TimelineOp op, int frame, const std::string &label)
 {
     using script::TimelineOp;
+    if (!clip.host)
+        return;
     Node &n = *node(clip);
     const int current = m_frame.count(&n) ? m_frame[&n] : 1;
     int target = current;
@@ -284,6 +287,13 @@ void MovieScripts::forgetTree(Node &n)
     m_pens.erase(&n);
     m_made.erase(&n);
     m_names.erase(&n);
+    m_masks.erase(&n);
+    std::erase_if(m_masks, [&](const auto &entry) {
+        if (entry.second != &n)
+            return false;
+        entry.first->scriptMask = nullptr; // its mask is gone
+        return true;
+    });
     if (m_movie.m_nodes > 0)
         --m_movie.m_nodes;
 }
@@ -337,11 +347,15 @@ void MovieScripts::indexStale(Node &parent)
 
 Object *MovieScripts::child(Object &clip, const std::string &name)
 {
+    if (!clip.host)
+        return nullptr; // removed
     return object(childNamed(*node(clip), qtext(name)));
 }
 
 Object *MovieScripts::parent(Object &clip)
 {
+    if (!clip.host)
+        return nullptr;
     return object(node(clip)->parent);
 }
 
@@ -352,6 +366,8 @@ Object *MovieScripts::root()
 
 std::string MovieScripts::targetPath(Object &clip)
 {
+    if (!clip.host)
+        return {};
     QStringList names;
     for (const Node *n = node(clip); n && n->parent; n = n->parent)
         names.prepend(n->name);
@@ -376,6 +392,8 @@ Object *MovieScripts::construct(const std::string &name, std::vector<Value> &arg
 
 void MovieScripts::duplicate(Object &clip, const std::string &name, int depth)
 {
+    if (!clip.host)
+        return;
     Node &source = *node(clip);
     if (!source.parent || !source.character)
         return;
@@ -390,6 +408,8 @@ void MovieScripts::duplicate(Object &clip, const std::string &name, int depth)
 
 void MovieScripts::remove(Object &clip)
 {
+    if (!clip.host)
+        return;
     Node &n = *node(clip);
     // As in Flash, only objects at script depths (0 and up) can be removed.
     if (n.parent && n.depth >= 16384)
@@ -400,6 +420,8 @@ bool MovieScripts::call(Object &self, const std::string &name, std::vector<Value
 {
     if (self.kind == Object::Kind::Host)
         return self.hostKind == 1 && colorCall(self, name, args, result);
+    if (!self.host)
+        return true; // a removed clip does nothing
     Node &n = *node(self);
     auto number = [&](size_t i) { return i < args.size() ? m_interpreter.number(args[i]) : std::nan(""); };
     auto string = [&](size_t i) { return i < args.size() ? m_interpreter.text(args[i]) : std::string(); };
@@ -446,6 +468,19 @@ bool MovieScripts::call(Object &self, const std::string &name, std::vector<Value
         }
         return true;
     }
+    if (name == "setMask") {
+        // The mask's fills cut this clip; the mask itself is no longer drawn. null lifts it.
+        if (n.scriptMask)
+            m_masks.erase(&n);
+        n.scriptMask = nullptr;
+        if (!args.empty() && args[0].isObject() && args[0].o->kind == Object::Kind::Clip && args[0].o->host && args[0].o != &self) {
+            Node *mask = node(*args[0].o);
+            mask->masksByScript = true;
+            n.scriptMask = mask;
+            m_masks[&n] = mask;
+        }
+        return true;
+    }
     if (name == "getDepth") {
         result = Value::number(double(n.depth) - 16384);
         return true;
@@ -484,4 +519,7 @@ void MovieScripts::finish()
     } catch (const script::Interpreter::Stopped &) {
         // the budget is spent: fields keep their text
     }
+    const auto fields = std::exchange(m_changedFields, {});
+    for (Character *field : fields) // laid out once, whatever the number of changes
+        layOutField(*field);
 }

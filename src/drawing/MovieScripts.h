@@ -86,6 +86,7 @@ private:
     bool fieldProperty(Node &n, const std::string &name, script::Value &out);
     bool setFieldProperty(Node &n, const std::string &name, const script::Value &v);
     Character &ownCharacter(Node &n);
+    void layOutField(Character &field);
     QString qtext(const std::string &s) const;
     script::Value string(const QString &s);
     bool colorCall(script::Object &color, const std::string &name, std::vector<script::Value> &args, script::Value &result);
@@ -109,5 +110,7 @@ private:
     size_t m_madeNodes = 0;
     const Character *m_emptyClip = nullptr;
     std::set<const Character *> m_owned;
-    std::map<const Node *, NameIndex> m_names; // copies made for one object, free to change
+    std::map<const Node *, NameIndex> m_names;
+    std::map<Node *, Node *> m_masks;       // clips masked by setMask, with their mask
+    std::set<Character *> m_changedFields;  // text fields whose text or colour scripts changed // copies made for one object, free to change
 };

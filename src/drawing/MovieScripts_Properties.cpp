@@ -167,10 +167,14 @@ bool MovieScripts::setProperty(Object &clip, const std::string &name, const Valu
 
 bool MovieScripts::fieldProperty(Node &n, const std::string &name, Value &out)
 {
+    if (name == "text" && m_owned.count(n.character))
+        if (Character &own = ownCharacter(n); m_changedFields.count(&own))
+            layOutField(own); // the plain text of HTML set just before
     const Character &c = *n.character;
     const auto &t = c.editText;
-    if (name == "text")
+    if (name == "text") {
         out = string(c.text);
+    }
     else if (name == "htmlText")
         out = t.flags & swf::DefineEditText::Html ? m_interpreter.makeString(t.initialText.value_or(std::string())) : string(c.text);
     else if (name == "html")
@@ -210,9 +214,8 @@ bool MovieScripts::setFieldProperty(Node &n, const std::string &name, const Valu
         c.text = qtext(s);
         layOut = true;
     } else if (name == "htmlText") {
-        const std::string s = m_interpreter.text(v);
-        t.initialText = s;
-        c.text = QTextDocumentFragment::fromHtml(qtext(s)).toPlainText();
+        t.initialText = m_interpreter.text(v);
+        c.text.clear(); // made from the HTML when the field is laid out
         layOut = true;
     } else if (name == "html") {
         t.flags = flag ? uint16_t(t.flags | swf::DefineEditText::Html) : uint16_t(t.flags & ~swf::DefineEditText::Html);
@@ -231,8 +234,16 @@ bool MovieScripts::setFieldProperty(Node &n, const std::string &name, const Valu
         m_interpreter.unsupported("TextField.autoSize");
     }
     if (layOut)
-        m_movie.layOut(c);
+        m_changedFields.insert(&c);
     return true;
+}
+
+void MovieScripts::layOutField(Character &field)
+{
+    if (field.editText.flags & swf::DefineEditText::Html)
+        field.text = QTextDocumentFragment::fromHtml(qtext(field.editText.initialText.value_or(std::string()))).toPlainText();
+    m_movie.layOut(field);
+    m_changedFields.erase(&field);
 }
 
 bool MovieScripts::colorCall(Object &color, const std::string &name, std::vector<Value> &args, Value &result)

@@ -66,11 +66,19 @@ public:
             }
             if (changed)
                 applyMasks();
-            if (child->isMask() && !isInertMask(*child))
+            if ((child->isMask() && !isInertMask(*child)) || child->masksByScript)
                 continue;
             if (m_cull.isValid() && !m_cull.intersects(child->worldBounds.adjusted(-m_pixel * 2, -m_pixel * 2, m_pixel * 2, m_pixel * 2)))
                 continue;
-            draw(*child, cx);
+            if (child->scriptMask) {
+                m_p.save();
+                m_p.setTransform(m_toDevice);
+                m_p.setClipPath(maskAreaOf(*child->scriptMask), Qt::IntersectClip);
+                draw(*child, cx);
+                m_p.restore();
+            } else {
+                draw(*child, cx);
+            }
         }
         if (clipped)
             m_p.restore();

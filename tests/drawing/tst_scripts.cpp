@@ -434,6 +434,18 @@ private slots:
             .op(ActionCode::InitObject).pushNumber(1).pushString("c").op(ActionCode::GetVariable).pushString("setTransform")
             .op(ActionCode::CallMethod).op(ActionCode::Pop);
         QTest::newRow("Color.setTransform") << transform << QPointF(120, 120) << QColor(0, 255, 0);
+        ActionWriter mask; // a circle drawn by script masks the square: its corner is cut away
+        mask.callMethod("_root", "createEmptyMovieClip", {std::string("m"), 5.0}).op(ActionCode::Pop)
+            .callMethod("m", "beginFill", {0.0, 100.0}).op(ActionCode::Pop)
+            .callMethod("m", "moveTo", {130.0, 100.0}).op(ActionCode::Pop)
+            .callMethod("m", "lineTo", {140.0, 100.0}).op(ActionCode::Pop)
+            .callMethod("m", "lineTo", {140.0, 140.0}).op(ActionCode::Pop)
+            .callMethod("m", "lineTo", {130.0, 140.0}).op(ActionCode::Pop)
+            .callMethod("m", "endFill", {}).op(ActionCode::Pop);
+        mask.pushString("m").op(ActionCode::GetVariable).pushNumber(1).pushString("r").op(ActionCode::GetVariable)
+            .pushString("setMask").op(ActionCode::CallMethod).op(ActionCode::Pop);
+        QTest::newRow("setMask: outside the mask") << mask << QPointF(110, 120) << QColor(Qt::white);
+        QTest::newRow("setMask: inside the mask") << mask << QPointF(135, 120) << QColor(Qt::red);
         ActionWriter box;
         box.setMember("out", "background", 1).setMember("out", "backgroundColor", double(0xFFCC00));
         QTest::newRow("TextField background") << box << QPointF(50, 10) << QColor(0xFF, 0xCC, 0);
@@ -451,6 +463,50 @@ private slots:
         QCOMPARE(l->outcome().stop, script::Stop::None);
         const QImage image = renderDrawing(l->drawing, QSize(200, 150));
         QCOMPARE(pixelAtStage(l->drawing, image, at), colour);
+    }
+
+    // A field named by a variable shows the value a script gives the variable; HTML set by a
+    // script reads back as its plain text.
+    void fieldsFollowScripts()
+    {
+        MovieBuilder b = stage();
+        swf::DefineEditText t;
+        t.id = b.newId();
+        t.bounds = {swf::Twips(0), swf::Twips::fromPixels(80), swf::Twips(0), swf::Twips::fromPixels(20)};
+        t.flags = swf::DefineEditText::ReadOnly;
+        t.variableName = "score";
+        b.add(swf::Tag{t});
+        b.add(MovieBuilder::place(5, t.id, "scoreField", MovieBuilder::at(0, 50)));
+        ActionWriter w;
+        w.setVariable("score", 42);
+        w.setMember("out", "html", 1).setMember("out", "htmlText", "<b>big</b> &amp; small");
+        w.raw(showing(ActionWriter().pushString("out.text").op(ActionCode::GetVariable).pushString("!").op(ActionCode::Add2)).bytes());
+        addScript(b, w);
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QCOMPARE(l->drawing.fieldText(QStringLiteral("scoreField")), QStringLiteral("42"));
+        QCOMPARE(l->out(), QStringLiteral("big & small!"));
+    }
+
+    // A clip that removes itself: what its script does next reaches nothing and breaks nothing.
+    void clipRemovesItself()
+    {
+        MovieBuilder b = stage();
+        ActionWriter w;
+        w.callMethod("_root", "createEmptyMovieClip", {std::string("gone"), 3.0}).op(ActionCode::Pop);
+        w.pushString("gone").op(ActionCode::GetVariable).pushString("g").op(ActionCode::StackSwap).op(ActionCode::SetVariable);
+        w.callMethod("g", "removeMovieClip", {}).op(ActionCode::Pop);
+        w.callMethod("g", "lineTo", {5.0, 5.0}).op(ActionCode::Pop);
+        w.callMethod("g", "gotoAndStop", {2.0}).op(ActionCode::Pop);
+        w.setMember("g", "_x", 30);
+        w.raw(showing(ActionWriter().pushString("g").op(ActionCode::GetVariable).pushString("_parent").op(ActionCode::GetMember)
+                          .op(ActionCode::TypeOf)).bytes());
+        addScript(b, w);
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QCOMPARE(l->outcome().stop, script::Stop::None);
+        QVERIFY(!l->drawing.exists(QStringLiteral("gone")));
+        QCOMPARE(l->out(), QStringLiteral("undefined"));
     }
 
     // The program's colour holds whatever a script did to the region.
