@@ -23,7 +23,7 @@ run() { # target corpus [timeout]
     -artifact_prefix="$build/fuzz-crashes/$1-" -print_final_stats=1
 }
 run fuzz_drawing tests/fuzz-corpus
-# A script that spends its whole budget (a million actions, 20,000 clips) takes a few seconds
+# A script that spends its whole budget (a million actions, a thousand clips) takes a few seconds
 # under the sanitizers, a tenth of a second in a release build.
 run fuzz_script tests/fuzz-corpus-script 15
 run fuzz_import tests/fuzz-corpus-import

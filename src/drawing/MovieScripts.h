@@ -39,7 +39,7 @@ public:
     void remove(script::Object &clip) override;
 
     // Scripts make at most this many objects on the stage.
-    static constexpr size_t maxMadeNodes = 20000;
+    static constexpr size_t maxMadeNodes = 1000;
     // Frames changed by gotos, over all timelines: beyond it the gotos are ignored.
     static constexpr int maxFrameChanges = 256;
 
@@ -108,6 +108,7 @@ private:
     std::vector<script::Object *> m_placed;                                 // attached: their frame 1 still to run
     int m_frameChanges = 0;
     size_t m_madeNodes = 0;
+    size_t m_drawCalls = 0;
     const Character *m_emptyClip = nullptr;
     std::set<const Character *> m_owned;
     std::map<const Node *, NameIndex> m_names;

@@ -11,7 +11,9 @@ using script::Value;
 
 namespace {
 
-int32_t twips(double px) { return int32_t(std::clamp(std::round(px * 20), -1e9, 1e9)); }
+// Points far off the stage are drawn as if at ±100,000 px: the painter slows down to a crawl
+// on coordinates of billions, and nothing that far can show.
+int32_t twips(double px) { return int32_t(std::clamp(std::round(px * 20), -2e6, 2e6)); }
 
 uint8_t alphaOf(double percent) { return uint8_t(std::clamp(std::isnan(percent) ? 100.0 : percent, 0.0, 100.0) * 255 / 100 + 0.5); }
 
@@ -21,8 +23,9 @@ swf::Rgba colourOf(double rgb, double alphaPercent)
     return {uint8_t(v >> 16 & 0xFF), uint8_t(v >> 8 & 0xFF), uint8_t(v & 0xFF), alphaOf(alphaPercent)};
 }
 
-// Edges so long that the file's 17-bit field overflows are still drawn: the renderer reads the values as given.
-constexpr size_t maxRecords = 200000; // per clip
+// Over all clips: about as many edges as the richest drawings hold, so that what scripts draw
+// costs no more to paint than a large drawing.
+constexpr size_t maxRecords = 20000;
 
 } // namespace
 
@@ -31,11 +34,11 @@ bool MovieScripts::drawCall(Node &n, const std::string &name, std::vector<Value>
     static const char *const known[] = {"beginFill", "beginGradientFill", "lineStyle", "moveTo", "lineTo", "curveTo", "endFill", "clear"};
     if (std::find_if(std::begin(known), std::end(known), [&](const char *k) { return name == k; }) == std::end(known))
         return false;
+    if (++m_drawCalls > maxRecords)
+        throw script::Interpreter::Stopped{script::Stop::Cells};
     Pen &pen = m_pens[&n];
     auto &records = pen.shape.records;
     auto &styles = pen.shape.styles;
-    if (records.size() >= maxRecords)
-        throw script::Interpreter::Stopped{script::Stop::Cells};
     m_interpreter.chargeCells(1);
     auto number = [&](size_t i) { return i < args.size() ? m_interpreter.number(args[i]) : std::nan(""); };
     auto edgeTo = [&](int32_t x, int32_t y) {

@@ -22,8 +22,11 @@ Decomposed decompose(const QTransform &m)
     return {std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()) * (det < 0 ? -1 : 1), std::atan2(m.m12(), m.m11())};
 }
 
-QTransform recompose(const Decomposed &d, const QTransform &old)
+QTransform recompose(Decomposed d, const QTransform &old)
 {
+    // No more than a file's matrix holds (16.16 fixed point): the painter crawls on larger ones.
+    d.xs = std::clamp(d.xs, -32767.0, 32767.0);
+    d.ys = std::clamp(d.ys, -32767.0, 32767.0);
     const double c = std::cos(d.rotation), s = std::sin(d.rotation);
     return QTransform(d.xs * c, d.xs * s, -d.ys * s, d.ys * c, old.dx(), old.dy());
 }
@@ -126,8 +129,9 @@ bool MovieScripts::setProperty(Object &clip, const std::string &name, const Valu
     const bool ok = std::isfinite(d);
     QTransform &m = n.matrix;
     if (name == "_x" || name == "_y") {
+        const double at = std::clamp(d, -1e8, 1e8) * 20; // twips in 32 bits, as in a file
         if (ok)
-            m.setMatrix(m.m11(), m.m12(), 0, m.m21(), m.m22(), 0, name == "_x" ? d * 20 : m.dx(), name == "_y" ? d * 20 : m.dy(), 1);
+            m.setMatrix(m.m11(), m.m12(), 0, m.m21(), m.m22(), 0, name == "_x" ? at : m.dx(), name == "_y" ? at : m.dy(), 1);
     } else if (name == "_xscale" || name == "_yscale" || name == "_rotation") {
         if (ok) {
             Decomposed p = decompose(m);
