@@ -16,7 +16,7 @@ namespace script {
 struct Budget {
     size_t instructions = 1'000'000; // actions run, over all scripts of a load
     unsigned callDepth = 64;         // function calls and with/try blocks nested
-    size_t objects = 100'000;        // objects made, movie clips made by scripts included
+    size_t objects = 100'000;        // objects made (a clip's object included); a call's own locals are freed with it
     size_t cells = 2'000'000;        // array elements and properties set
     size_t stringBytes = 1 << 20;    // the longest string
     size_t allStringBytes = 64 << 20; // all strings made

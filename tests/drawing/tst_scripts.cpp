@@ -419,6 +419,21 @@ private slots:
             .callMethod("d", "moveTo", {10.0, 130.0}).op(ActionCode::Pop)
             .callMethod("d", "lineTo", {190.0, 130.0}).op(ActionCode::Pop);
         QTest::newRow("lineStyle") << line << QPointF(50, 130) << QColor(0, 0x80, 0);
+        ActionWriter gradient; // a linear gradient red to blue over the box 50, 0, 100, 150: pure colours pad either side
+        gradient.callMethod("_root", "createEmptyMovieClip", {std::string("g"), 5.0}).op(ActionCode::Pop);
+        gradient.pushString("matrixType").pushString("box").pushString("x").pushNumber(50).pushString("y").pushNumber(0)
+            .pushString("w").pushNumber(100).pushString("h").pushNumber(150).pushString("r").pushNumber(0).pushNumber(6)
+            .op(ActionCode::InitObject);
+        gradient.pushNumber(255).pushNumber(0).pushNumber(2).op(ActionCode::InitArray);     // ratios
+        gradient.pushNumber(100).pushNumber(100).pushNumber(2).op(ActionCode::InitArray);   // alphas
+        gradient.pushNumber(0x0000FF).pushNumber(0xFF0000).pushNumber(2).op(ActionCode::InitArray); // colours
+        gradient.pushString("linear").pushNumber(5).pushString("g").op(ActionCode::GetVariable).pushString("beginGradientFill")
+            .op(ActionCode::CallMethod).op(ActionCode::Pop);
+        for (const auto &[x, y] : std::vector<std::pair<double, double>>{{0, 0}, {200, 0}, {200, 150}, {0, 150}})
+            gradient.callMethod("g", x == 0 && y == 0 ? "moveTo" : "lineTo", {x, y}).op(ActionCode::Pop);
+        gradient.callMethod("g", "endFill", {}).op(ActionCode::Pop);
+        QTest::newRow("beginGradientFill: red on the left") << gradient << QPointF(20, 75) << QColor(255, 0, 0);
+        QTest::newRow("beginGradientFill: blue on the right") << gradient << QPointF(180, 75) << QColor(0, 0, 255);
         ActionWriter cleared = fill;
         cleared.callMethod("d", "clear", {}).op(ActionCode::Pop);
         QTest::newRow("clear") << cleared << QPointF(30, 30) << QColor(Qt::white);
