@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 

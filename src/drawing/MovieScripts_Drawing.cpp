@@ -70,9 +70,9 @@ bool MovieScripts::drawCall(Node &n, const std::string &name, std::vector<Value>
     };
     pen.dirty = true;
     if (name == "clear") {
-        const Node *layer = pen.layer;
+        Node *layer = pen.layer; // drawn empty from now on
         pen = Pen{};
-        pen.layer = const_cast<Node *>(layer);
+        pen.layer = layer;
         pen.dirty = true;
     } else if (name == "beginFill") {
         if (args.empty() || args[0].isNullish()) {

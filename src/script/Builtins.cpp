@@ -1,6 +1,7 @@
 #include "Builtins.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 

@@ -57,7 +57,7 @@ public:
     ~Interpreter();
 
     // Runs code with timeline as its this and first scope. Returns why it stopped, or Stop::None.
-    // After a stop every later run stops at once too.
+    // Once a budget is spent, every later run stops at once too.
     Stop run(const swf::Bytes &code, Object *timeline);
     Stop stopped() const { return m_stopped; }
     size_t instructionsRun() const { return m_instructions; }
