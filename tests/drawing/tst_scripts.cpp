@@ -503,6 +503,32 @@ private slots:
         QCOMPARE(l->out(), QStringLiteral("big & small!"));
     }
 
+    // attachMovie places an exported symbol; duplicateMovieClip copies a placed clip with its
+    // place; both are found by their new names.
+    void attachAndDuplicate()
+    {
+        MovieBuilder b = stage();
+        const uint16_t shape = b.polygon(square(0, 0, 20), Rgba{0, 0, 255, 255}, std::nullopt);
+        const uint16_t symbol = b.sprite({MovieBuilder::place(1, shape)});
+        b.add(swf::Tag{swf::ExportAssets{{{symbol, "Blue"}}}});
+        ActionWriter w;
+        w.callMethod("_root", "attachMovie", {std::string("Blue"), std::string("a1"), 3.0}).op(ActionCode::Pop);
+        w.setMember("a1", "_x", 10).setMember("a1", "_y", 20);
+        w.callMethod("r", "duplicateMovieClip", {std::string("r2"), 4.0}).op(ActionCode::Pop);
+        w.setMember("r2", "_y", 40);
+        w.callMethod("_root", "attachMovie", {std::string("NoSuchSymbol"), std::string("a2"), 5.0}).op(ActionCode::Pop);
+        addScript(b, w);
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QCOMPARE(l->outcome().stop, script::Stop::None);
+        QCOMPARE(l->drawing.bounds(QStringLiteral("a1")), QRectF(200, 400, 400, 400));
+        QCOMPARE(l->drawing.bounds(QStringLiteral("r2")), QRectF(2000, 800, 800, 800));
+        QVERIFY(l->drawing.exists(QStringLiteral("r")));
+        QVERIFY(!l->drawing.exists(QStringLiteral("a2")));
+        const QImage image = renderDrawing(l->drawing, QSize(200, 150));
+        QCOMPARE(pixelAtStage(l->drawing, image, {20, 30}), QColor(Qt::blue));
+    }
+
     // A clip that removes itself: what its script does next reaches nothing and breaks nothing.
     void clipRemovesItself()
     {
