@@ -44,6 +44,7 @@ struct Interpreter::Context {
     std::unique_ptr<Object> ownLocals;
     std::vector<Value> arguments; // made into an array object only when the code asks for it
     bool hasArguments = false;
+    std::optional<uint32_t> leaving; // a with or try block jumped out of itself to here
     Object *timeline = nullptr;  // the clip the code belongs to
     Object *target = nullptr;    // where timeline actions go (tellTarget)
     Value self;
@@ -586,7 +587,7 @@ static bool strictEquals(const Value &a, const Value &b)
     return a.type == b.type && looseEquals(a, b, 7);
 }
 
-bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned depth, Value &result)
+bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned depth, Value &result, bool inner)
 {
     if (depth >= m_budget.callDepth)
         throw Stopped{Stop::CallDepth};
@@ -603,6 +604,11 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
     auto num = [&](const Value &v) { return toNumber(v, m_version); };
     auto str = [&](const Value &v) { return text(v); };
     auto jumpTo = [&](uint32_t target) {
+        if ((target < begin || target > end) && inner && target <= code.bytes.size()) {
+            cx.leaving = target; // the block around this one goes on there
+            i = code.records.size();
+            return;
+        }
         if (target < begin || target > end)
             throw Stopped{Stop::BadJump};
         const size_t at = target == end ? code.records.size() : code.indexAt(target);
@@ -893,7 +899,7 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
                     cx.scope.push_back(o.o);
                 bool returned = false;
                 try {
-                    returned = execute(cx, rec.next(), bodyEnd, depth + 1, result);
+                    returned = execute(cx, rec.next(), bodyEnd, depth + 1, result, true);
                 } catch (...) {
                     if (o.isObject())
                         cx.scope.pop_back();
@@ -903,7 +909,7 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
                     cx.scope.pop_back();
                 if (returned)
                     return true;
-                jumpTo(bodyEnd);
+                jumpTo(cx.leaving ? *std::exchange(cx.leaving, std::nullopt) : bodyEnd);
                 break;
             }
             case ActionCode::Try: {
@@ -921,8 +927,10 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
                     throw Stopped{Stop::BadJump};
                 bool returned = false;
                 std::optional<Thrown> pending;
+                std::optional<uint32_t> leaving; // a jump out of the try or catch block
                 try {
-                    returned = execute(cx, tryBegin, catchBegin, depth + 1, result);
+                    returned = execute(cx, tryBegin, catchBegin, depth + 1, result, true);
+                    leaving = std::exchange(cx.leaving, std::nullopt);
                 } catch (const Thrown &t) {
                     if (flags & 1) {
                         if (flags & 4) {
@@ -932,7 +940,8 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
                             setVariable(cx, catchName, t.value, true);
                         }
                         try {
-                            returned = execute(cx, catchBegin, finallyBegin, depth + 1, result);
+                            returned = execute(cx, catchBegin, finallyBegin, depth + 1, result, true);
+                            leaving = std::exchange(cx.leaving, std::nullopt);
                         } catch (const Thrown &again) {
                             pending = again;
                         }
@@ -942,16 +951,18 @@ bool Interpreter::execute(Context &cx, uint32_t begin, uint32_t end, unsigned de
                 }
                 if (flags & 2) {
                     Value finallyResult;
-                    if (execute(cx, finallyBegin, after, depth + 1, finallyResult)) {
+                    if (execute(cx, finallyBegin, after, depth + 1, finallyResult, true)) {
                         result = finallyResult;
                         return true;
                     }
+                    if (cx.leaving)
+                        leaving = std::exchange(cx.leaving, std::nullopt);
                 }
                 if (pending)
                     throw *pending;
                 if (returned)
                     return true;
-                jumpTo(after);
+                jumpTo(leaving ? *leaving : after);
                 break;
             }
 

@@ -91,7 +91,9 @@ private:
     struct Context;
     struct Thrown { Value value; };
     // Runs the records from begin up to end; true when a return ended it, with its value in result.
-    bool execute(Context &cx, uint32_t begin, uint32_t end, unsigned depth, Value &result);
+    // A with or try block (inner) may jump out of itself: it ends, and the block around it goes on
+    // at the target. Any other jump outside its code stops the script.
+    bool execute(Context &cx, uint32_t begin, uint32_t end, unsigned depth, Value &result, bool inner = false);
     Value callFunction(Object &fn, const Value &self, std::vector<Value> &args, unsigned depth);
     bool callHost(Context &cx, const std::string &name, std::vector<Value> &args, Value &result);
     Value callMethod(const Value &object, const std::string &name, std::vector<Value> &args, unsigned depth);

@@ -177,6 +177,23 @@ private slots:
                 .pushString("a").op(ActionCode::GetVariable).op(ActionCode::Add2).op(ActionCode::Return);
             QTest::newRow("arguments") << ActionWriter().defineFunction("f", {"a"}, body).call("f", {10.0, 20.0, 30.0}) << "13";
         }
+        {
+            // try { [body] } catch (e) { tmp = e }, the try block jumping over the catch as compilers write it
+            auto tryCatch = [](ActionWriter body) {
+                ActionWriter handler;
+                handler.pushString("tmp").pushString("e").op(ActionCode::GetVariable).op(ActionCode::SetVariable);
+                const size_t skip = handler.bytes().size();
+                body.record(ActionCode::Jump, {uint8_t(skip), uint8_t(skip >> 8)});
+                const size_t trySize = body.bytes().size();
+                ActionWriter w;
+                w.record(ActionCode::Try, {1, uint8_t(trySize), uint8_t(trySize >> 8), uint8_t(skip), uint8_t(skip >> 8), 0, 0, 'e', 0});
+                w.raw(body.bytes()).raw(handler.bytes()).pushString("tmp").op(ActionCode::GetVariable);
+                return w;
+            };
+            QTest::newRow("try, throw, catch") << tryCatch(ActionWriter().pushString("boom").op(ActionCode::Throw)) << "boom";
+            QTest::newRow("try without a throw skips the catch")
+                << tryCatch(ActionWriter().pushString("tmp").pushString("fine").op(ActionCode::SetVariable)) << "fine";
+        }
         QTest::newRow("a clip's property by path") << ActionWriter().pushString("_root.r._x").op(ActionCode::GetVariable) << "100";
     }
 
