@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -51,8 +52,19 @@ bool Drawing::loadData(const QByteArray &data)
     swf::Limits limits;
     limits.firstFrameOnly = true; // later frames are never shown
     swf::SwfFile file = swf::readSwf(bytes, limits);
-    if (file.readable() && hasScripts(file)) { // a script may show a later frame: keep them all
+    if (file.readable() && hasScripts(file)) {
+        // A script may show a later frame: keep the later frames too, but no more than 65,536
+        // of their tags, so that a small file of millions of empty frames stays small in memory.
+        auto count = [](const std::vector<swf::Tag> &tags, auto &self) -> size_t {
+            size_t n = tags.size();
+            for (const auto &tag : tags)
+                if (const auto *sprite = std::get_if<swf::DefineSprite>(&tag.body))
+                    n += self(sprite->tags, self);
+            return n;
+        };
+        const size_t firstFrameTags = count(file.tags, count);
         limits.firstFrameOnly = false;
+        limits.maxTags = std::min(limits.maxTags, firstFrameTags + 65536);
         file = swf::readSwf(bytes, limits);
     }
     if (file.error)

@@ -607,6 +607,21 @@ private slots:
         QVERIFY(lines.filter(QStringLiteral("example.org")).isEmpty());
     }
 
+    // A script makes the later frames count, but a file of many empty frames keeps only so many
+    // of their tags: frame 1 is whole, the cut is reported, and the last frame is not reached.
+    void manyFramesStaySmall()
+    {
+        MovieBuilder b = stage();
+        addScript(b, ActionWriter().pushNumber(300000).record(ActionCode::GotoFrame2, {0}).raw(setOut("ran").bytes()));
+        for (int i = 0; i < 300000; ++i)
+            b.add(swf::Tag{swf::ShowFrame{}});
+        auto l = load(b.finish());
+        QVERIFY(l);
+        QVERIFY(l->drawing.exists(QStringLiteral("r")));
+        QCOMPARE(l->out(), QStringLiteral("ran"));
+        QVERIFY2(l->drawing.problem().contains(QStringLiteral("limit")), qPrintable(l->drawing.problem()));
+    }
+
     // A drawing without scripts is built as before: nothing runs.
     void noScriptNoRun()
     {
