@@ -471,8 +471,13 @@ bool MovieScripts::call(Object &self, const std::string &name, std::vector<Value
     }
     if (name == "setMask") {
         // The mask's fills cut this clip; the mask itself is no longer drawn. null lifts it.
-        if (n.scriptMask)
-            m_masks.erase(&n);
+        if (auto it = m_masks.find(&n); it != m_masks.end()) {
+            Node *old = it->second;
+            m_masks.erase(it);
+            // A mask no clip uses any more is drawn again.
+            if (std::none_of(m_masks.begin(), m_masks.end(), [&](const auto &e) { return e.second == old; }))
+                old->masksByScript = false;
+        }
         n.scriptMask = nullptr;
         if (!args.empty() && args[0].isObject() && args[0].o->kind == Object::Kind::Clip && args[0].o->host && args[0].o != &self) {
             Node *mask = node(*args[0].o);

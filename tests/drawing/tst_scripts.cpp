@@ -478,6 +478,11 @@ private slots:
             .pushString("setMask").op(ActionCode::CallMethod).op(ActionCode::Pop);
         QTest::newRow("setMask: outside the mask") << mask << QPointF(110, 120) << QColor(Qt::white);
         QTest::newRow("setMask: inside the mask") << mask << QPointF(135, 120) << QColor(Qt::red);
+        ActionWriter unmasked = mask; // r.setMask(null): the square whole, and the mask drawn again
+        unmasked.pushNull().pushNumber(1).pushString("r").op(ActionCode::GetVariable).pushString("setMask")
+            .op(ActionCode::CallMethod).op(ActionCode::Pop);
+        QTest::newRow("setMask(null): the square whole again") << unmasked << QPointF(110, 120) << QColor(Qt::red);
+        QTest::newRow("setMask(null): the mask shows again") << unmasked << QPointF(135, 102) << QColor(Qt::black);
         ActionWriter box;
         box.setMember("out", "background", 1).setMember("out", "backgroundColor", double(0xFFCC00));
         QTest::newRow("TextField background") << box << QPointF(50, 10) << QColor(0xFF, 0xCC, 0);
