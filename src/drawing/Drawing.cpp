@@ -1,11 +1,13 @@
 #include "Drawing.h"
 
 #include "HitTest.h"
+#include "MovieScripts.h"
 #include "Renderer.h"
 #include "state/FileAccess.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,7 +51,22 @@ bool Drawing::loadData(const QByteArray &data)
     const auto bytes = std::span(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
     swf::Limits limits;
     limits.firstFrameOnly = true; // later frames are never shown
-    const swf::SwfFile file = swf::readSwf(bytes, limits);
+    swf::SwfFile file = swf::readSwf(bytes, limits);
+    if (file.readable() && hasScripts(file)) {
+        // A script may show a later frame: keep the later frames too, but no more than 65,536
+        // of their tags, so that a small file of millions of empty frames stays small in memory.
+        auto count = [](const std::vector<swf::Tag> &tags, auto &self) -> size_t {
+            size_t n = tags.size();
+            for (const auto &tag : tags)
+                if (const auto *sprite = std::get_if<swf::DefineSprite>(&tag.body))
+                    n += self(sprite->tags, self);
+            return n;
+        };
+        const size_t firstFrameTags = count(file.tags, count);
+        limits.firstFrameOnly = false;
+        limits.maxTags = std::min(limits.maxTags, firstFrameTags + 65536);
+        file = swf::readSwf(bytes, limits);
+    }
     if (file.error)
         m_problem = QString::fromStdString(file.error->describe());
     if (!file.readable())

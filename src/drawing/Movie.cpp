@@ -1,6 +1,7 @@
 #include "Movie.h"
 
 #include "Bitmaps.h"
+#include "MovieScripts.h"
 
 #include "swf/Morph.h"
 
@@ -44,13 +45,14 @@ QString Movie::decode(const std::string &s) const
                                  : QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
-// The display list after the first ShowFrame of a timeline.
+// The display list of a timeline after its frame-th ShowFrame (1 the first).
 static std::vector<Placement> frameOne(const std::vector<swf::Tag> &tags, uint8_t swfVersion,
-                                       const std::function<QString(const std::string &)> &decode)
+                                       const std::function<QString(const std::string &)> &decode, int frame = 1)
 {
     std::map<uint16_t, Placement> list;
+    int shown = 0;
     for (const auto &tag : tags) {
-        if (std::holds_alternative<swf::ShowFrame>(tag.body))
+        if (std::holds_alternative<swf::ShowFrame>(tag.body) && ++shown >= frame)
             break;
         if (const auto *p = std::get_if<swf::PlaceObject>(&tag.body)) {
             auto it = list.find(p->depth);
@@ -144,9 +146,28 @@ Character Movie::shapeCharacter(const swf::Shape &shape)
     return c;
 }
 
+std::vector<Placement> Movie::displayList(const std::vector<swf::Tag> &tags, int frame) const
+{
+    return frameOne(tags, m_header.version, [this](const std::string &s) { return decode(s); }, frame);
+}
+
+Character *Movie::keep(Character c)
+{
+    m_made.push_back(std::make_unique<Character>(std::move(c)));
+    return m_made.back().get();
+}
+
+void Movie::layOut(Character &field)
+{
+    field.runs.clear();
+    field.outlines = false;
+    if (field.editText.flags & swf::DefineEditText::UseOutlines)
+        layOutField(field, m_fonts, [this](const std::string &s) { return decode(s); }, m_glyphElements);
+}
+
 void Movie::collect(const std::vector<swf::Tag> &tags)
 {
-    FontLibrary fonts;
+    FontLibrary &fonts = m_fonts;
     std::vector<const swf::DefineText *> texts;
     std::vector<uint16_t> fields;
     swf::Bytes jpegTables;
@@ -200,6 +221,7 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
                 c.text = decode(t.initialText.value_or(std::string()));
                 if (t.flags & swf::DefineEditText::Html)
                     c.text = QTextDocumentFragment::fromHtml(c.text).toPlainText();
+                c.boxFilled = c.boxBordered = t.flags & swf::DefineEditText::Border;
                 c.bounds = QRectF(QPointF(t.bounds.xMin.value, t.bounds.yMin.value), QPointF(t.bounds.xMax.value, t.bounds.yMax.value)).normalized();
                 m_characters.insert_or_assign(t.id, std::move(c));
                 if (t.flags & swf::DefineEditText::UseOutlines)
@@ -248,10 +270,9 @@ void Movie::collect(const std::vector<swf::Tag> &tags)
         m_characters.insert_or_assign(t->id, std::move(c));
     }
 
-    size_t glyphElements = 2'000'000; // about 50 MB of paths for all fields: far beyond any drawing's text
     for (uint16_t id : fields)
         if (auto it = m_characters.find(id); it != m_characters.end() && it->second.kind == Character::Kind::EditText)
-            layOutField(it->second, fonts, decoder, glyphElements);
+            layOutField(it->second, fonts, decoder, m_glyphElements);
 }
 
 void Movie::instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level)
@@ -302,6 +323,12 @@ std::unique_ptr<Movie> Movie::build(const swf::SwfFile &file)
     movie->collect(file.tags);
     movie->m_frame1 = frameOne(file.tags, file.header.version, [&](const std::string &s) { return movie->decode(s); });
     movie->instantiate(movie->m_root, movie->m_frame1, 0);
+    if (hasScripts(file)) {
+        MovieScripts scripts(*movie, file);
+        movie->m_scripts.ran = true;
+        movie->m_scripts.stop = scripts.run();
+        movie->m_scripts.instructions = scripts.instructionsRun();
+    }
     movie->updateWorld(movie->m_root);
     return movie;
 }

@@ -4,6 +4,7 @@
 
 #include "ShapeGeometry.h"
 #include "TextLayout.h"
+#include "script/Interpreter.h"
 #include "swf/Reader.h"
 
 #include <QColor>
@@ -40,6 +41,10 @@ struct Character {
     swf::DefineEditText editText;        // EditText
     bool outlines = false;               // EditText: its embedded font is there, runs are its text
     QString text;                        // EditText: the initial text, plain
+    // EditText: the box behind the text and its one-pixel border (the Border flag sets both,
+    // white and black; scripts set them apart).
+    bool boxFilled = false, boxBordered = false;
+    swf::Rgba boxFill{255, 255, 255, 255}, boxBorder{0, 0, 0, 255};
     QRectF bounds;                       // twips, in the character's own space
     QRectF declaredBounds;               // Shape: the bounds the file gives (Flash's own box)
     std::shared_ptr<const swf::DefineMorphShape> morph; // a morph shape, drawn here at its start
@@ -56,6 +61,8 @@ struct Node {
     std::optional<swf::Rgba> paintedColour; // as Color.setRGB: every colour replaced, alpha kept
     bool visible = true;
     std::optional<swf::Rgba> background; // filled opaque over the stage bounding box, behind the content
+    const Node *scriptMask = nullptr;    // set by a script's setMask: only its fills show this node
+    bool masksByScript = false;          // a script made it another's mask: not drawn itself
     // A highlighted line: its strokes drawn this wide (at least) in their colour, between a
     // white and then a black ring, so they show on any colour. Stage twips.
     struct StrokeRing {
@@ -89,6 +96,15 @@ public:
     size_t edgeCount() const { return m_edges; }
     const QImage *bitmap(uint16_t id) const;
 
+    // What the frame-one scripts did: whether there were any, why they stopped early (or
+    // Stop::None) and how many actions they ran.
+    struct ScriptOutcome {
+        bool ran = false;
+        script::Stop stop = script::Stop::None;
+        size_t instructions = 0;
+    };
+    const ScriptOutcome &scripts() const { return m_scripts; }
+
     // "7.i", "matita.colore", "_root.profilo". Nothing when any part is missing.
     Node *find(const QString &path);
     // Recomputes world transforms and bounds below node (after a move).
@@ -98,6 +114,12 @@ public:
     static constexpr unsigned maxDepth = 64;
 
 private:
+    friend class MovieScripts;
+    // A character made at load time (by a script), kept as long as the movie.
+    Character *keep(Character c);
+    // A field's runs laid out again after its text or colour changed.
+    void layOut(Character &field);
+    std::vector<Placement> displayList(const std::vector<swf::Tag> &tags, int frame) const;
     void collect(const std::vector<swf::Tag> &tags);
     void instantiate(Node &parent, const std::vector<Placement> &placements, unsigned level);
     QString decode(const std::string &s) const;
@@ -108,6 +130,10 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, Character> m_morphsAtRatio; // by id and ratio, made once
     std::unordered_map<uint16_t, QImage> m_bitmaps;
     std::vector<Placement> m_frame1;
+    std::vector<std::unique_ptr<Character>> m_made;
+    ScriptOutcome m_scripts;
+    FontLibrary m_fonts;
+    size_t m_glyphElements = 2'000'000; // about 50 MB of paths for all fields: far beyond any drawing's text
     Node m_root;
     size_t m_nodes = 0;
     size_t m_edges = 0;

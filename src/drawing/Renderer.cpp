@@ -66,11 +66,19 @@ public:
             }
             if (changed)
                 applyMasks();
-            if (child->isMask() && !isInertMask(*child))
+            if ((child->isMask() && !isInertMask(*child)) || child->masksByScript)
                 continue;
             if (m_cull.isValid() && !m_cull.intersects(child->worldBounds.adjusted(-m_pixel * 2, -m_pixel * 2, m_pixel * 2, m_pixel * 2)))
                 continue;
-            draw(*child, cx);
+            if (child->scriptMask) {
+                m_p.save();
+                m_p.setTransform(m_toDevice);
+                m_p.setClipPath(maskAreaOf(*child->scriptMask), Qt::IntersectClip);
+                draw(*child, cx);
+                m_p.restore();
+            } else {
+                draw(*child, cx);
+            }
         }
         if (clipped)
             m_p.restore();
@@ -291,8 +299,8 @@ private:
         // A device font cannot turn, slant or mirror: Flash leaves such a field out entirely.
         if (deviceFont && !upright)
             return;
-        if (t.flags & swf::DefineEditText::Border)
-            fieldBox(c.bounds, m, upright, cx);
+        if (c.boxFilled || c.boxBordered)
+            fieldBox(c, m, upright, cx);
         if (c.outlines) {
             m_p.save();
             m_p.setTransform(m);
@@ -326,14 +334,16 @@ private:
 
     // A 1-pixel black border on a white background. Upright, the box sits on whole device
     // pixels, unsmoothed, and leaves out its bottom-right corner pixel.
-    void fieldBox(const QRectF &bounds, const QTransform &m, bool upright, const swf::ColorTransform &cx)
+    void fieldBox(const Character &c, const QTransform &m, bool upright, const swf::ColorTransform &cx)
     {
-        const QColor fill = toColor({255, 255, 255, 255}, cx), border = toColor({0, 0, 0, 255}, cx);
+        const QRectF &bounds = c.bounds;
+        const QColor fill = c.boxFilled ? toColor(c.boxFill, cx) : QColor(Qt::transparent);
+        const QColor border = c.boxBordered ? toColor(c.boxBorder, cx) : QColor(Qt::transparent);
         if (!upright) {
             m_p.setTransform(m);
             QPen pen(border, 0); // cosmetic: one pixel whatever the scale
-            m_p.setPen(pen);
-            m_p.setBrush(fill);
+            m_p.setPen(c.boxBordered ? pen : QPen(Qt::NoPen));
+            m_p.setBrush(c.boxFilled ? QBrush(fill) : QBrush(Qt::NoBrush));
             m_p.drawRect(bounds);
             m_p.setBrush(Qt::NoBrush);
             return;

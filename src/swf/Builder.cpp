@@ -1,5 +1,6 @@
 #include "Builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -186,6 +187,8 @@ Bytes MovieBuilder::finish(Compression compression, Error *error)
     m_header.compression = compression;
     auto tags = m_tags;
     tags.push_back({ShowFrame{}});
+    // Frames added with ShowFrame tags of their own count in the header too.
+    m_header.frameCount = uint16_t(std::count_if(tags.begin(), tags.end(), [](const Tag &t) { return std::holds_alternative<ShowFrame>(t.body); }));
     return writeSwf(m_header, tags, error);
 }
 

@@ -511,6 +511,21 @@ std::optional<TagBytes> writeTagBody(const Tag &tag, uint8_t swfVersion)
                                   : std::optional<TagBytes>();
         },
         [&](const DoAction &t) { return make(TagCode::DoAction, t.code); },
+        [&](const ExportAssets &t) {
+            BitWriter w;
+            w.u16(uint16_t(t.assets.size()));
+            for (const auto &[id, name] : t.assets) {
+                w.u16(id);
+                w.string(name);
+            }
+            return make(TagCode::ExportAssets, w.bytes());
+        },
+        [&](const DoInitAction &t) {
+            BitWriter w;
+            w.u16(t.spriteId);
+            w.raw(t.code);
+            return make(TagCode::DoInitAction, w.bytes());
+        },
         [&](const JpegTables &t) { return make(TagCode::JpegTables, t.data); },
         [&](const DefineBitsJpeg &t) {
             BitWriter w;

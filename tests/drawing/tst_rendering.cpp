@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("HTML faces holding only their own glyphs") << "html-faces" << 98.6;
         QTest::newRow("DefineFont2: margins, indent, leading, alignments") << "embedded-font2" << 99.6;
         QTest::newRow("strokes under stretches and skews") << "stroke-transforms" << 99.6;
+        QTest::newRow("a script that draws, colours and hides") << "script-drawing" << 99.8;
+        QTest::newRow("gotoAndStop on frame 1, a sprite's own goto") << "script-goto" << 99.9;
     }
 
     void matchesReferencePlayer()

@@ -1,5 +1,6 @@
 // The SWF reader and writer: bit fields, one table of tags read and written, containers,
 // limits and damaged input.
+#include "swf/Actions.h"
 #include "swf/BitReader.h"
 #include "swf/BitWriter.h"
 #include "swf/Reader.h"
@@ -263,7 +264,9 @@ private slots:
         QTest::newRow("DefineEditText") << 8 << 37 << QByteArray("040060002580000c80881000313200") << field() << true;
         QTest::newRow("DefineSprite") << 8 << 39 << QByteArray("050001008a0626010002000e5140610040000000") << sprite() << true;
         QTest::newRow("RemoveObject") << 4 << 5 << QByteArray("07000300") << swf::Tag{swf::RemoveObject{1, 7, 3}} << false;
-        QTest::newRow("ExportAssets") << 8 << 56 << QByteArray("0100090078797a00") << swf::Tag{swf::ExportAssets{{{9, "xyz"}}}} << false;
+        QTest::newRow("ExportAssets") << 8 << 56 << QByteArray("0100090078797a00") << swf::Tag{swf::ExportAssets{{{9, "xyz"}}}} << true;
+        QTest::newRow("DoAction") << 8 << 12 << QByteArray("0706960200050100") << swf::Tag{swf::DoAction{{7, 6, 0x96, 2, 0, 5, 1, 0}}} << true;
+        QTest::newRow("DoInitAction") << 8 << 59 << QByteArray("05000700") << swf::Tag{swf::DoInitAction{5, {7, 0}}} << true;
         QTest::newRow("DefineFont2 bold, layout with kerning") << 8 << 48
             << QByteArray("0100" "81" "01" "02" "6162" "0100" "0400" "0600" "1000" "41" "2003" "c800" "f6ff" "0002" "58003e95100000"
                           "0100" "4156" "ecff") << boldFont2() << true;
@@ -292,6 +295,57 @@ private slots:
         QVERIFY(written);
         QCOMPARE(int(written->code), code);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(written->body.data()), qsizetype(written->body.size())).toHex(), bytes);
+    }
+
+    // Action records: codes and offsets, and a record that claims more than is left ends the list.
+    void actions_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::newRow("push, push, add") << QByteArray("960500070100000096050007020000000a00") << QList<int>{0x96, 0x96, 0x0a}
+                                         << QList<int>{0, 8, 16};
+        QTest::newRow("the end action ends") << QByteArray("070006") << QList<int>{0x07} << QList<int>{0};
+        QTest::newRow("a length past the end") << QByteArray("0796ff0001") << QList<int>{0x07} << QList<int>{0};
+        QTest::newRow("a header cut short") << QByteArray("079601") << QList<int>{0x07} << QList<int>{0};
+        QTest::newRow("no end action") << QByteArray("0607") << QList<int>{0x06, 0x07} << QList<int>{0, 1};
+        QTest::newRow("empty") << QByteArray() << QList<int>{} << QList<int>{};
+    }
+    void actions()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, codes);
+        QFETCH(QList<int>, offsets);
+        const swf::Bytes code = hex(bytes.constData());
+        const auto records = swf::readActions(code);
+        QList<int> gotCodes, gotOffsets;
+        for (const auto &r : records) {
+            gotCodes << r.code;
+            gotOffsets << int(r.offset);
+            if (!r.data.empty()) // payloads lie inside the code
+                QVERIFY(r.data.data() >= code.data() && r.data.data() + r.data.size() <= code.data() + code.size());
+        }
+        QCOMPARE(gotCodes, codes);
+        QCOMPARE(gotOffsets, offsets);
+    }
+
+    // The action encoder writes what the reader reads: a jump forward lands on its target.
+    void actionWriterJumps()
+    {
+        swf::ActionWriter w;
+        const size_t patch = w.jumpForward(swf::ActionCode::If);
+        w.op(swf::ActionCode::Stop);
+        const size_t target = w.here();
+        w.land(patch);
+        w.pushNumber(2.5).jump(swf::ActionCode::Jump, 0);
+        const swf::Bytes code = w.finished();
+        const auto records = swf::readActions(code);
+        QCOMPARE(records.size(), size_t(4));
+        const int16_t forward = int16_t(records[0].data[0] | records[0].data[1] << 8);
+        QCOMPARE(size_t(records[0].next() + forward), target);
+        const int16_t back = int16_t(records[3].data[0] | records[3].data[1] << 8);
+        QCOMPARE(int(records[3].next()) + back, 0);
+        QCOMPARE(records[2].data.size(), size_t(9)); // a double: type and eight bytes
     }
 
     // Morph shapes are written and read back unchanged, start and end styles in pairs.

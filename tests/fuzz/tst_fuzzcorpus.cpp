@@ -1,7 +1,11 @@
 // Every input of a fuzzing corpus (seeds and the crashes fuzzing found) runs again here,
-// through the same code as its fuzzer, on every test run: the drawing reader's corpus, or
-// with FUZZ_IMPORT the import engine's.
-#ifdef FUZZ_IMPORT
+// through the same code as its fuzzer, on every test run: the drawing reader's corpus, with
+// FUZZ_IMPORT the import engine's, with FUZZ_SCRIPT the frame-one scripts'.
+#if defined(FUZZ_SCRIPT)
+#include "FuzzScriptOne.h"
+#define CORPUS "/fuzz-corpus-script"
+#define FUZZ_ONE fuzzScriptOne
+#elif defined(FUZZ_IMPORT)
 #include "FuzzImportOne.h"
 #define CORPUS "/fuzz-corpus-import"
 #define FUZZ_ONE fuzzImportOne

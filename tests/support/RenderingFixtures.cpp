@@ -2,6 +2,7 @@
 
 #include "BlockFont.h"
 
+#include "swf/Actions.h"
 #include "swf/Builder.h"
 
 #include <cmath>
@@ -456,12 +457,123 @@ NamedFile strokeTransforms()
     return {"stroke-transforms.swf", b.finish()};
 }
 
+using swf::ActionCode;
+using swf::ActionWriter;
+
+// Pushes a + variable · b.
+ActionWriter &linear(ActionWriter &w, double a, const std::string &variable, double b)
+{
+    return w.pushNumber(a).pushString(variable).op(ActionCode::GetVariable).pushNumber(b).op(ActionCode::Multiply).op(ActionCode::Add2);
+}
+
+// object.method(args) as a statement.
+ActionWriter &statement(ActionWriter &w, const std::string &object, const std::string &method, const std::vector<ActionWriter::Arg> &args)
+{
+    return w.callMethod(object, method, args).op(ActionCode::Pop);
+}
+
+// A frame-one script that draws: the drawing API (fills with straight and curved edges, a
+// line), clips made by a function in a loop, Color.setRGB, _alpha, _visible, _rotation, a
+// text field given a background and a border, and stop().
+NamedFile scriptDrawing()
+{
+    MovieBuilder b(300, 200, white);
+    const uint16_t shape = b.polygon(rect(0, 0, 40, 40), red, std::nullopt);
+    const char *names[] = {"r", "r2", "r3", "r4"};
+    for (uint16_t i = 0; i < 4; ++i)
+        b.add(MovieBuilder::place(uint16_t(2 + i), b.sprite({MovieBuilder::place(1, shape)}), names[i], MovieBuilder::at(20 + 60 * i, 140)));
+    swf::DefineEditText t;
+    t.id = b.newId();
+    t.bounds = {swf::Twips(0), swf::Twips::fromPixels(80), swf::Twips(0), swf::Twips::fromPixels(30)};
+    t.flags = swf::DefineEditText::ReadOnly | swf::DefineEditText::NoSelect;
+    t.color = black;
+    b.add({t});
+    b.add(MovieBuilder::place(10, t.id, "t", MovieBuilder::at(200.25, 20.5)));
+
+    ActionWriter w;
+    w.op(ActionCode::Stop);
+    statement(w, "_root", "createEmptyMovieClip", {std::string("d"), 1.0});
+    statement(w, "d", "beginFill", {double(0x3366CC), 100.0});
+    statement(w, "d", "moveTo", {10.0, 10.0});
+    statement(w, "d", "lineTo", {110.0, 10.0});
+    statement(w, "d", "curveTo", {110.0, 90.0, 10.0, 90.0});
+    statement(w, "d", "endFill", {});
+    statement(w, "d", "lineStyle", {4.0, double(0xCC0000), 100.0});
+    statement(w, "d", "moveTo", {120.0, 10.0});
+    statement(w, "d", "curveTo", {150.0, 90.0, 180.0, 10.0});
+    // function box(n) { var mc = _root.createEmptyMovieClip("c" + n, 10 + n); mc.beginFill(0x0000FF + n * 0x330000, 100); ... }
+    ActionWriter box;
+    box.pushString("mc");
+    linear(box, 10, "n", 1);
+    box.pushString("c").pushString("n").op(ActionCode::GetVariable).op(ActionCode::Add2).pushNumber(2)
+        .pushString("_root").op(ActionCode::GetVariable).pushString("createEmptyMovieClip").op(ActionCode::CallMethod)
+        .op(ActionCode::DefineLocal);
+    box.pushNumber(100);
+    linear(box, 0x0000FF, "n", 0x330000);
+    box.pushNumber(2).pushString("mc").op(ActionCode::GetVariable).pushString("beginFill").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    const double corners[][2] = {{10, 100}, {35, 100}, {35, 125}, {10, 125}};
+    for (int k = 0; k < 4; ++k) {
+        box.pushNumber(corners[k][1]);
+        linear(box, corners[k][0], "n", 30);
+        box.pushNumber(2).pushString("mc").op(ActionCode::GetVariable).pushString(k == 0 ? "moveTo" : "lineTo")
+            .op(ActionCode::CallMethod).op(ActionCode::Pop);
+    }
+    box.pushNumber(0).pushString("mc").op(ActionCode::GetVariable).pushString("endFill").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    w.defineFunction("box", {"n"}, box, 2);
+    w.setVariable("i", 0);
+    const size_t loop = w.here();
+    w.pushString("i").op(ActionCode::GetVariable).pushNumber(5).op(ActionCode::Less2).op(ActionCode::Not);
+    const size_t done = w.jumpForward(ActionCode::If);
+    w.pushString("i").op(ActionCode::GetVariable).pushNumber(1).pushString("box").op(ActionCode::CallFunction).op(ActionCode::Pop);
+    w.pushString("i").pushString("i").op(ActionCode::GetVariable).op(ActionCode::Increment).op(ActionCode::SetVariable);
+    w.jump(ActionCode::Jump, loop);
+    w.land(done);
+    // new Color(r).setRGB(0x00AA00)
+    w.pushString("r").op(ActionCode::GetVariable).pushNumber(1).pushString("Color").op(ActionCode::NewObject)
+        .pushString("col").op(ActionCode::StackSwap).op(ActionCode::SetVariable);
+    statement(w, "col", "setRGB", {double(0x00AA00)});
+    w.setMember("r2", "_alpha", 50).setMember("r3", "_visible", 0).setMember("r4", "_rotation", 30);
+    w.setMember("t", "background", 1).setMember("t", "backgroundColor", double(0xFFCC00));
+    w.setMember("t", "border", 1).setMember("t", "borderColor", double(0x0000FF));
+    b.add(swf::Tag{swf::DoAction{w.finished()}});
+    return {"script-drawing.swf", b.finish()};
+}
+
+// gotoAndStop(3) on frame 1: frame 3 is shown, and its own script moves its square; a sprite
+// sends itself to its second frame.
+NamedFile scriptGoto()
+{
+    MovieBuilder b(200, 150, white);
+    const uint16_t redSquare = b.polygon(rect(0, 0, 40, 40), red, std::nullopt);
+    const uint16_t blueSquare = b.polygon(rect(0, 0, 40, 40), blue, std::nullopt);
+    const uint16_t greenSquare = b.polygon(rect(0, 0, 40, 40), green, std::nullopt);
+    const uint16_t yellowSquare = b.polygon(rect(0, 0, 30, 30), yellow, std::nullopt);
+    swf::DefineSprite s;
+    s.id = b.newId();
+    s.frameCount = 2;
+    s.tags = {{MovieBuilder::place(1, redSquare)}, {swf::DoAction{ActionWriter().gotoFrame(1).finished()}}, {swf::ShowFrame{}},
+              {swf::RemoveObject{2, std::nullopt, 1}}, {MovieBuilder::place(1, yellowSquare)}, {swf::ShowFrame{}}};
+    b.add(swf::Tag{s});
+    b.add(MovieBuilder::place(1, s.id, "clip", MovieBuilder::at(140, 90)));
+    b.add(MovieBuilder::place(2, redSquare, "one", MovieBuilder::at(10, 10)));
+    b.add(swf::Tag{swf::DoAction{ActionWriter().gotoFrame(2).finished()}});
+    b.add(swf::Tag{swf::ShowFrame{}});
+    b.add(swf::Tag{swf::RemoveObject{2, std::nullopt, 2}});
+    b.add(MovieBuilder::place(3, blueSquare, "two", MovieBuilder::at(60, 10)));
+    b.add(swf::Tag{swf::ShowFrame{}});
+    b.add(swf::Tag{swf::RemoveObject{2, std::nullopt, 3}});
+    auto sprite = MovieBuilder::place(4, b.sprite({MovieBuilder::place(1, greenSquare)}), "three", MovieBuilder::at(10, 60));
+    b.add(sprite);
+    b.add(swf::Tag{swf::DoAction{ActionWriter().op(ActionCode::Stop).setMember("three", "_x", 70).finished()}});
+    return {"script-goto.swf", b.finish()};
+}
+
 } // namespace
 
 std::vector<NamedFile> renderingFixtures()
 {
     return {gradientRamps(), gradientSharedRatios(), gradientModes(), gradientAlpha(), clipDepthZero(), placeObject3(11), placeObject3(10), textBoxes(), morphShapes(),
-            embeddedFonts(), htmlFaces(), embeddedFont2(), strokeTransforms()};
+            embeddedFonts(), htmlFaces(), embeddedFont2(), strokeTransforms(), scriptDrawing(), scriptGoto()};
 }
 
 } // namespace fixtures

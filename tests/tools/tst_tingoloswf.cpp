@@ -1,5 +1,7 @@
 // The tingolo-swf command-line tool: info as JSON, render like the view, clear failures.
 #include "ToolRun.h"
+#include "swf/Actions.h"
+#include "swf/Builder.h"
 #include "view/DrawingView.h"
 
 #include <QImage>
@@ -56,6 +58,43 @@ private slots:
             gotMissing << v.toString();
         QCOMPARE(gotMissing, missing);
         QVERIFY(o.value(QStringLiteral("objects")).toArray().contains(QStringLiteral("matita.colore")));
+    }
+
+    // What the frame-one scripts did: the actions they ran, and why they stopped when they did.
+    void infoScripts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("ran");
+        QTest::addColumn<QString>("stopped");
+        const QString rendering = QStringLiteral(FIXTURES_DIR "/fixtures/rendering/");
+        QTest::newRow("gotos") << rendering + QStringLiteral("script-goto.swf") << true << QString();
+        QTest::newRow("no script") << rendering + QStringLiteral("gradient-ramps.swf") << false << QString();
+        QTest::newRow("an endless loop") << QStringLiteral("@loop") << true << QStringLiteral("too many instructions");
+    }
+    void infoScripts()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, ran);
+        QFETCH(QString, stopped);
+        QTemporaryDir dir;
+        if (file == QLatin1String("@loop")) {
+            swf::MovieBuilder b(100, 100, swf::Rgba{255, 255, 255, 255});
+            b.add(swf::Tag{swf::DoAction{swf::ActionWriter().jump(swf::ActionCode::Jump, 0).finished()}});
+            const swf::Bytes bytes = b.finish();
+            file = dir.filePath(QStringLiteral("loop.swf"));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+        }
+        const ToolRun r = tool({QStringLiteral("info"), file});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.contains(QStringLiteral("scripts")), ran);
+        if (!ran)
+            return;
+        const QJsonObject s = o.value(QStringLiteral("scripts")).toObject();
+        QVERIFY(s.value(QStringLiteral("actions")).toInt() > 0);
+        QCOMPARE(s.value(QStringLiteral("stopped")).toString(), stopped);
     }
 
     void failures_data()

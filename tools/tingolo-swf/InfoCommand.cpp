@@ -1,4 +1,5 @@
-// info FILE.swf: the header, the region count and the contract objects, as JSON.
+// info FILE.swf: the header, the region count, the contract objects and what the frame-one
+// scripts did, as JSON.
 #include "Commands.h"
 
 #include "drawing/Drawing.h"
@@ -45,6 +46,12 @@ int infoCommand(const QStringList &args)
         {QStringLiteral("objects"), present},
         {QStringLiteral("missing"), missing},
     };
+    if (const auto &scripts = drawing.movie()->scripts(); scripts.ran) {
+        QJsonObject s{{QStringLiteral("actions"), qint64(scripts.instructions)}};
+        if (scripts.stop != script::Stop::None)
+            s.insert(QStringLiteral("stopped"), QString::fromLatin1(script::describe(scripts.stop)));
+        out.insert(QStringLiteral("scripts"), s);
+    }
     if (!drawing.problem().isEmpty())
         out.insert(QStringLiteral("problem"), drawing.problem());
     std::fputs(QJsonDocument(out).toJson(QJsonDocument::Indented).constData(), stdout);
