@@ -113,11 +113,14 @@ void WordRecorder::stop()
 void WordRecorder::end(const QString &problem)
 {
     limit_.stop();
-    // The source goes first, so nothing it says on stopping comes back here.
-    auto source = std::move(source_);
+    // The source goes first, so nothing it says on stopping comes back here; it is deleted
+    // later, since this may run inside its own signal, and a question about the take may wait
+    // long.
+    QAudioSource *source = source_.release();
     input_ = nullptr;
     source->disconnect(this);
     source->stop();
+    source->deleteLater();
     PcmSound take = trimSilence(take_);
     take_ = PcmSound{};
     if (!problem.isEmpty())
