@@ -129,9 +129,11 @@ void RecordingControls::taken(const PcmSound &take)
     if (discard_)
         return;
     // The helper hears the take while deciding.
-    const QString heard = preview_.filePath(QStringLiteral("ascolto.wav"));
+    if (!preview_)
+        preview_ = std::make_unique<QTemporaryDir>();
+    const QString heard = preview_->filePath(QStringLiteral("ascolto.wav"));
     QFile file(heard);
-    if (preview_.isValid() && file.open(QIODevice::WriteOnly)) {
+    if (preview_->isValid() && file.open(QIODevice::WriteOnly)) {
         file.write(encodeWav(take));
         file.close();
         soundPlayer().play(heard);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 
 class QProgressBar;
 class QPushButton;
@@ -47,5 +48,5 @@ private:
     int slot_ = 0;
     bool discard_ = false;
     QElapsedTimer held_;
-    QTemporaryDir preview_; // the take heard before the question
+    std::unique_ptr<QTemporaryDir> preview_; // the take heard before the question; made at the first take
 };
