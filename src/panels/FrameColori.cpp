@@ -10,6 +10,7 @@
 #include "widgets/LineControl.h"
 #include "platform/clsResize.h"
 #include "speech/RecordedWords.h"
+#include "RecordingControls.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -76,6 +77,8 @@ void FrameColori::buildPalette()
     Line1 = new LineControl(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     setDesignLine(Line1, QLine(120, 3000, 8400, 3000));
+
+    registrazione = new RecordingControls(this, [this] { return m_schermo.finestra(); });
 }
 
 void FrameColori::buildAppearance()
@@ -139,6 +142,8 @@ void FrameColori::mnuColori_Click()
         HScroll1->setValue(Settings.ColorCount);
     }
     HScroll1_Change();
+    registrazione->setVisible(Settings.UseWavFiles);
+    scegliCasella(0);
 
     // 4. The preview of the bar position.
     Settings.PaletteBarPosition = int16_t(posizioneValida(Settings.PaletteBarPosition));
@@ -180,6 +185,7 @@ void FrameColori::Picture2_MouseUp(int Index, int Button)
     if (Index < 0 || Index >= 20)
         return;
     const auto slot = size_t(Index);
+    scegliCasella(Index);
     QPointer<FrameColori> self(this);
     QWidget *owner = m_schermo.finestra();
 
@@ -222,6 +228,16 @@ void FrameColori::Picture2_MouseUp(int Index, int Button)
         else if (!adopted.name.isEmpty())
             Settings.ColorWavFiles[slot] = adopted.name;
     }
+    if (self)
+        scegliCasella(Index);
+}
+
+void FrameColori::scegliCasella(int Index)
+{
+    // The box the recording buttons work on stands out.
+    for (size_t i = 0; i < Picture2.size(); ++i)
+        Picture2[i]->setLineWidth(int(i) == Index ? 3 : 1);
+    registrazione->setSlot(Index);
 }
 
 void FrameColori::Command5_Click()
@@ -267,6 +283,7 @@ void FrameColori::ImpostaAnteprimaSchema()
 
 void FrameColori::Command1_Click()
 {
+    registrazione->cancel();
     hide();
     const bool scanning = Settings.InputMode > 0;
     if (scanning)

@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class RecordingControls;
 class SchermoColora;
 class SvgImage;
 
@@ -33,6 +34,7 @@ public:
     std::array<QLabel *, 16> Label6{};
     QPushButton *Command1 = nullptr;
     QLabel *Label1 = nullptr; // hidden: carries the colour picked in the colour dialog
+    RecordingControls *registrazione = nullptr; // shown while "Usa files wav" is on
 
     void mnuColori_Click();
     void HScroll1_Change();
@@ -53,6 +55,7 @@ private:
     void mostraCaselle();
     void mostraPosizioneBarra();
     void coloraAnteprima();
+    void scegliCasella(int Index);
 
     SchermoColora &m_schermo;
 };

@@ -8,12 +8,16 @@
 #include "panels/FrameColori.h"
 #include "speech/RecordedWords.h"
 #include "speech/WavFile.h"
+#include "speech/WordRecorder.h"
+#include "panels/PanelWalker.h"
+#include "panels/RecordingControls.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -265,6 +269,124 @@ private slots:
             QVERIFY(fx.dialogsSeen.fileRequests.isEmpty());
         }
         QCOMPARE(fx.dialogsSeen.colourRequests, 0);
+    }
+
+    // Recording in the panel: shown only with recordings on, never reached by the settings scan.
+    void recordingButtonsOnlyWithRecordingsOn_data()
+    {
+        QTest::addColumn<bool>("useWav");
+        QTest::newRow("recordings on") << true;
+        QTest::newRow("recordings off") << false;
+    }
+    void recordingButtonsOnlyWithRecordingsOn()
+    {
+        QFETCH(bool, useWav);
+        Settings.UseWavFiles = useWav;
+        QVERIFY(fx.openScreen());
+        fx.form->mnuColori_Click();
+        RecordingControls *rec = panel()->registrazione;
+        for (QWidget *w : QList<QWidget *>{rec->Registra, rec->Stop, rec->Ascolta, rec->Livello}) {
+            QCOMPARE(w->isVisibleTo(panel()), useWav);
+            // Clear of the boxes, the line and the other controls.
+            for (QWidget *other : panel()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (other != w && !other->isHidden() && other != panel()->Label1)
+                    QVERIFY2(!w->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
+        }
+        PanelWalker walker(panel(), {panel()->Command1});
+        walker.walk();
+        for (const QString &caption : walker.captions())
+            QVERIFY2(!caption.contains(QStringLiteral("Registra")) && !caption.contains(QStringLiteral("Ascolta"))
+                         && caption != QStringLiteral("Stop"),
+                     qPrintable(caption));
+        QVERIFY(walker.count() > 0);
+    }
+
+    // A take is heard, then kept for the colour box last chosen only when the helper says so.
+    void aTakeIsKeptOnlyWhenTheHelperSaysSo_data()
+    {
+        QTest::addColumn<QString>("outcome"); // "take" or the recorder's problem
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QStringList>("present"); // already in the user's folder
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("kept") << "take" << true << QStringList{} << "verde.wav";
+        QTest::newRow("kept, the name taken") << "take" << true << QStringList{"verde.wav"} << "verde (2).wav";
+        QTest::newRow("not kept") << "take" << false << QStringList{} << "prima.wav";
+        QTest::newRow("no microphone") << "Non trovo un microfono." << true << QStringList{} << "prima.wav";
+    }
+    void aTakeIsKeptOnlyWhenTheHelperSaysSo()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(bool, keep);
+        QFETCH(QStringList, present);
+        QFETCH(QString, stored);
+        QTemporaryDir data;
+        const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataBefore); });
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        QDir().mkpath(userRecordingsFolder());
+        for (const QString &p : present) {
+            QFile f(userRecordingsFolder() + QLatin1Char('/') + p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("quello di prima");
+        }
+        Settings.UseWavFiles = true;
+        Settings.ColorNames[2] = QStringLiteral(" Verde");
+        Settings.ColorWavFiles[2] = QStringLiteral("prima.wav");
+        Settings.ColorWavFiles[3] = QString();
+        QVERIFY(fx.openScreen());
+        fx.form->mnuColori_Click();
+        RecordingControls *rec = panel()->registrazione;
+        QCOMPARE(rec->slot(), 0);
+        // A click on a box chooses it, even when its colour dialog is cancelled.
+        PanelsFixture::release(panel()->Picture2[3], Qt::LeftButton);
+        QCOMPARE(rec->slot(), 3);
+        QVERIFY(!rec->Ascolta->isEnabled());
+        PanelsFixture::release(panel()->Picture2[2], Qt::LeftButton);
+        QCOMPARE(rec->slot(), 2);
+        QCOMPARE(panel()->Picture2[2]->lineWidth(), 3);
+        QCOMPARE(panel()->Picture2[3]->lineWidth(), 1);
+        QVERIFY(rec->Ascolta->isEnabled());
+
+        fx.dialogsSeen.questions.clear();
+        fx.dialogsSeen.messages.clear();
+        fx.dialogsSeen.confirmAnswers.clear();
+        fx.dialogsSeen.confirmAnswers.enqueue(keep);
+        fx.sounds.played.clear();
+        const PcmSound take{22050, 1, encodeWav(PcmSound{22050, 1, QByteArray(8820, '\x30')}).mid(44)};
+        if (outcome == QStringLiteral("take"))
+            emit rec->recorder->finished(take);
+        else
+            emit rec->recorder->failed(outcome);
+
+        QCOMPARE(Settings.ColorWavFiles[2], stored);
+        if (outcome == QStringLiteral("take")) {
+            QCOMPARE(fx.dialogsSeen.questions, QStringList{QStringLiteral("Tengo questa registrazione per il colore Verde?")});
+            QVERIFY(fx.dialogsSeen.messages.isEmpty());
+            // The take was heard before the question.
+            QCOMPARE(fx.sounds.played.size(), 1);
+            QCOMPARE(decodeWav([&] {
+                         QFile f(fx.sounds.played[0]);
+                         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                     }())->samples,
+                     take.samples);
+        } else {
+            QVERIFY(fx.dialogsSeen.questions.isEmpty());
+            QCOMPARE(fx.dialogsSeen.messages.size(), 1);
+            QCOMPARE(fx.dialogsSeen.messages[0].text, outcome);
+            QVERIFY(fx.dialogsSeen.messages[0].icon == MessageIcon::Critical);
+        }
+        // Only a kept take is stored, and nothing that was there is touched.
+        const QStringList files = QDir(userRecordingsFolder()).entryList(QDir::Files);
+        QCOMPARE(files.size(), present.size() + (stored == QStringLiteral("prima.wav") ? 0 : 1));
+        if (stored != QStringLiteral("prima.wav")) {
+            QCOMPARE(recordedWordPath(stored), userRecordingsFolder() + QLatin1Char('/') + stored);
+            QCOMPARE(recordingProblem(recordedWordPath(stored)), QString());
+        }
+
+        // "Ascolta" plays the colour's recording, where its name leads.
+        fx.sounds.played.clear();
+        rec->Ascolta->click();
+        QCOMPARE(fx.sounds.played, QStringList{recordedWordPath(stored)});
     }
 
     void barPositionTurnsAndMovesTheBarOnClosing()
