@@ -1,5 +1,6 @@
 // Speed of the drawing engine: load, full and partial repaints, hit tests, thumbnails, and
 // how cost grows with the number of edges. Run with `make bench`.
+#include "BenchMain.h"
 #include "BlockFont.h"
 #include "ContractFixtures.h"
 #include "drawing/Drawing.h"
@@ -284,10 +285,4 @@ BENCHMARK(BM_MemoryOverCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks<QApplication>(argc, argv); }

@@ -1,5 +1,6 @@
 // A word recorded in the colours panel, from the end of the take to the file: the silence cut
 // from a full 5 s take and the wav written into the user's folder. Goal: under 20 ms.
+#include "BenchMain.h"
 #include "speech/RecordedTake.h"
 #include "speech/WavFile.h"
 #include "speech/WordRecorder.h"
@@ -50,11 +51,4 @@ BENCHMARK(BM_TrimAndSaveAFullTake)->Unit(benchmark::kMillisecond)->Iterations(10
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks<QCoreApplication>(argc, argv); }

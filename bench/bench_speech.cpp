@@ -2,6 +2,7 @@
 // server that takes the connection and never answers. Each request the program makes while it
 // runs (voice, speed, stop, say) is handed to the engine's own thread; the goal is well under a
 // millisecond each, whatever the server does.
+#include "BenchMain.h"
 #include "speech/QtSpeechEngine.h"
 
 #include <QCoreApplication>
@@ -58,11 +59,4 @@ BENCHMARK(BM_RequestsToASilentServer)->Unit(benchmark::kMicrosecond)->Iterations
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks<QCoreApplication>(argc, argv); }

@@ -24,6 +24,19 @@ class TestProfileStart : public QObject {
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
+    // The real program's surroundings: offscreen, this test's settings and runtime folders.
+    QProcessEnvironment programEnvironment()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", path(QStringLiteral("config")));
+        QDir().mkpath(path(QStringLiteral("runtime")));
+        QFile::setPermissions(path(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", path(QStringLiteral("runtime")));
+        return env;
+    }
+
 private slots:
     void init()
     {
@@ -120,13 +133,7 @@ private slots:
         setSettingsRoot(QString());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
         QVERIFY(createProfile(QStringLiteral("Anna")).ok);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", path(QStringLiteral("config")));
-        QVERIFY(QDir().mkpath(path(QStringLiteral("runtime"))));
-        QFile::setPermissions(path(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", path(QStringLiteral("runtime")));
+        QProcessEnvironment env = programEnvironment();
         env.insert("LANG", "C.UTF-8");
         QProcess program;
         program.setProcessEnvironment(env);
@@ -148,13 +155,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
         QVERIFY(createProfile(QStringLiteral("Anna")).ok);
         QVERIFY(createProfile(QStringLiteral("Bea")).ok);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", path(QStringLiteral("config")));
-        QVERIFY(QDir().mkpath(path(QStringLiteral("runtime"))));
-        QFile::setPermissions(path(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", path(QStringLiteral("runtime")));
+        QProcessEnvironment env = programEnvironment();
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PROGRAM_EXE), {QStringLiteral("--profilo"), QStringLiteral("anna")});

@@ -1,6 +1,7 @@
 // The program ended by the window system or the session: the chooser closed, a quit asked by
 // the platform, SIGTERM, SIGHUP and SIGINT all end as the exit command does, saving both
 // settings files once.
+#include "FileBytes.h"
 #include "ProgramProcess.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
@@ -24,13 +25,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The failure message stays open while whileOpen runs: what the user could do meanwhile.
 struct DialogsThatWait : FakeDialogs {
     std::function<void()> whileOpen;

@@ -1,4 +1,5 @@
 // Start-up, the single running copy, Attendi and the exit sequence.
+#include "FileBytes.h"
 #include "ProgramProcess.h"
 #include "app/Attendi.h"
 #include "state/Catalogue.h"
@@ -19,16 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT

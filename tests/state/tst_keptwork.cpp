@@ -1,5 +1,6 @@
 // A child's kept work: written whole, read back only onto the very drawing it was made on,
 // and any file that cannot be read set aside rather than lost or trusted.
+#include "FileBytes.h"
 #include "state/Catalogue.h"
 #include "state/KeptWork.h"
 #include "state/ProgramFolder.h"
@@ -11,18 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // The files beside the kept one, such as those set aside.
 QStringList setAside(const QString &keptPath)

@@ -1,5 +1,6 @@
 // Children's profiles: folder names made safely from any name, the listing that survives
 // whatever the profiles folder holds, and each profile's own settings files.
+#include "FileBytes.h"
 #include "state/Profiles.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
@@ -11,18 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QStringList names(const QList<Profile> &profiles)
 {
