@@ -2,8 +2,8 @@
 // The layout scaler: a screen is designed at one size in twips and shown at any size.
 // It records the design geometry of every control once and, after each size change of
 // the screen, sets every control to its recorded value times the ratio between the
-// screen's current inner size (pixels) and its recorded inner size (twips). Fonts are
-// not scaled.
+// screen's current inner size (pixels) and its recorded inner size (twips). Fonts keep
+// their design size unless LargeText is on (below).
 //
 // A control is a widget of the screen that carries a design rectangle in twips (the
 // dynamic property "designRect", see setDesign) or, for a LineControl, design end points
