@@ -143,6 +143,9 @@ void FormScegli::Form_Activate()
         setGeometry(s->geometry());
     if (!(windowState() & Qt::WindowFullScreen))
         setWindowState(windowState() | Qt::WindowFullScreen);
+    // LargeText may have changed on the other screen, without a change of size.
+    if (m_resize)
+        m_resize->ScaleFonts();
 
     // 2. The contrast scheme; any other value keeps what was there.
     if (const auto scheme = contrastScheme(Settings.ContrastScheme)) {

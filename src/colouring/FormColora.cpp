@@ -193,6 +193,12 @@ void FormColora::Form_Resize()
         m_resize->ResizeControls();
 }
 
+void FormColora::adattaScritte()
+{
+    if (m_resize)
+        m_resize->ScaleFonts();
+}
+
 void FormColora::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

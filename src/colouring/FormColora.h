@@ -101,6 +101,8 @@ public:
     void Form_Load();
     void Form_Activate();
     void Form_Resize();
+    // The fonts at the size LargeText asks for now (the panels change it).
+    void adattaScritte();
 
     void ApriFileSWF();
     void ImpostaColoriDisegno();

@@ -36,6 +36,7 @@ public:
     void ImpostaColori() override { m_form.ImpostaColori(); }
     void SistemaShape() override { m_form.SistemaShape(); }
     void ImpostaInput() override { m_form.ImpostaInput(); }
+    void adattaScritte() override { m_form.adattaScritte(); }
     void coloraMatita() override { m_form.Disegno().paint(QStringLiteral("matita.colore"), m_form.scan().CurrentColorHex); }
     double coloreCopertura() const override { return backColour(m_form.Picture1); }
     void ricominciaDisegno() override { m_form.RicominciaDisegno(); }

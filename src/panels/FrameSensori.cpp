@@ -22,7 +22,7 @@ constexpr double PanelColour = 0x00FFE0F0;
 
 // Two columns of rows in twips: the timing of the switches on the left, what the scan shows
 // and says on the right, each row a caption and its control.
-constexpr int RowTop = 180, RowPitch = 400, RowHeight = 360;
+constexpr int RowTop = 180, RowPitch = 380, RowHeight = 360;
 constexpr int LeftColumn = 180, RightColumn = 4560, ColumnWidth = 4200, ControlWidth = 1800;
 // The right column's captions are shorter and its choices longer.
 constexpr int RightControlWidth = 2250;
@@ -40,6 +40,7 @@ const OptionRow LeftRows[] = {
     {"FirstSteps", "Primi passi", OptionKind::Choice,
      {"No", "Ogni pressione colora", "Premi al momento giusto", "Pochi colori"}},
     {"FirstStepsColours", "Primi passi: colori offerti", OptionKind::Count},
+    {"LargeText", "Scritte grandi", OptionKind::Check},
 };
 // The two switch rows follow the left rows.
 constexpr int SwitchRows = 2;
@@ -93,8 +94,10 @@ FrameSensori::FrameSensori(SchermoColora &schermo, QWidget *area)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!isHidden() && !m_watcher->capturing())
+                if (!isHidden() && !m_watcher->capturing()) {
                     mostraValori();
+                    m_schermo.adattaScritte();
+                }
             },
             Qt::QueuedConnection);
     });
@@ -112,6 +115,8 @@ void FrameSensori::buildOptions()
     const auto changed = [this] {
         if (Prova)
             Prova->refresh();
+        // LargeText shows at once, on this panel too.
+        m_schermo.adattaScritte();
     };
     int row = 0;
     for (const OptionRow &option : LeftRows)
@@ -254,7 +259,7 @@ void FrameSensori::sensoreScelto(int which, int code)
 void FrameSensori::BambinoPiccolo_Click()
 {
     // A young child's start: time to look, forgiveness for tremor, a highlight always seen,
-    // colours heard, no exit by mistake.
+    // captions read from the chair, colours heard, no exit by mistake.
     ScanOptions.FirstItemExtra = 1000;
     ScanOptions.StartOnPress = 1;
     ScanOptions.LoopsBeforePause = 3;
@@ -265,13 +270,16 @@ void FrameSensori::BambinoPiccolo_Click()
     ScanOptions.SkipSameColour = 1;
     ScanOptions.ProtectExit = 2;
     ScanOptions.Celebrate = 1;
+    ScanOptions.LargeText = 1;
     smettiDiAspettare();
+    m_schermo.adattaScritte();
 }
 
 void FrameSensori::Predefiniti_Click()
 {
     resetScanningOptions();
     smettiDiAspettare();
+    m_schermo.adattaScritte();
 }
 
 void FrameSensori::Chiudi_Click()

@@ -26,6 +26,8 @@ public:
     virtual void ImpostaColori() = 0;
     virtual void SistemaShape() = 0;
     virtual void ImpostaInput() = 0;
+    // The fonts of the screen and its panels at the size LargeText asks for now.
+    virtual void adattaScritte() = 0;
     // Paints the drawing's pencil with the current colour, in both views.
     virtual void coloraMatita() = 0;
     // The drawing blank again and its kept work gone.

@@ -1,9 +1,13 @@
 #include "clsResize.h"
 
+#include "state/ScanOptions.h"
 #include "widgets/LineControl.h"
 
+#include <QFont>
 #include <QScreen>
+#include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,6 +15,12 @@ const char *const DesignRect = "designRect";
 const char *const DesignLine = "designLine";
 const char *const DesignSize = "designSize";
 const char *const Tag = "tag";
+const char *const DesignFont = "designFont";
+const char *const ShownFont = "shownFont";
+
+// The smallest display the screens are laid out for: there the design's point sizes fill
+// their controls, so larger captions grow from it.
+constexpr double SmallestWidth = 1024.0, SmallestHeight = 768.0;
 
 int32_t roundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 int toPixel(double v) { return static_cast<int>(std::lround(v)); }
@@ -187,6 +197,7 @@ void clsResize::ResizeControls()
         return;
     if (m_firstTime) {
         RegistraControlli();
+        ScaleFonts();
         return;
     }
     const UpdatesSuspended suspended(m_form);
@@ -220,5 +231,48 @@ void clsResize::ResizeControls()
         if (wd && w->minimumWidth() != w->maximumWidth()) g.setWidth(toPixel(r.values[2] * wr));
         if (h && w->minimumHeight() != w->maximumHeight()) g.setHeight(toPixel(r.values[3] * hr));
         w->setGeometry(g);
+    }
+    ScaleFonts();
+}
+
+double clsResize::fontFactor() const
+{
+    if (!m_form || ScanOptions.LargeText != 1)
+        return 1.0;
+    return std::max(1.0, std::min(m_form->width() / SmallestWidth, m_form->height() / SmallestHeight));
+}
+
+void clsResize::ScaleFonts()
+{
+    if (!m_form)
+        return;
+    const double k = fontFactor();
+    QList<QWidget *> all = m_form->findChildren<QWidget *>();
+    all.prepend(m_form);
+    // Every design font is read before any is changed: a widget that inherits its font
+    // would otherwise take its parent's grown one for its design.
+    QList<QWidget *> scaled;
+    for (QWidget *w : all) {
+        // Dialogs and menus of their own are windows, not part of the screen.
+        if (w->window() != m_form->window())
+            continue;
+        const QVariant shown = w->property(ShownFont);
+        // A font set by the widget's own code since the last pass is its new design.
+        if (!shown.isValid() || shown.value<QFont>() != w->font()) {
+            if (w != m_form && !w->testAttribute(Qt::WA_SetFont))
+                continue; // inherits: grows with its parent
+            if (w->font().pointSizeF() <= 0)
+                continue; // in pixels
+            w->setProperty(DesignFont, w->font());
+        }
+        scaled.append(w);
+    }
+    for (QWidget *w : scaled) {
+        QFont font = w->property(DesignFont).value<QFont>();
+        if (k != 1.0)
+            font.setPointSizeF(font.pointSizeF() * k);
+        if (w->font() != font)
+            w->setFont(font);
+        w->setProperty(ShownFont, w->font());
     }
 }

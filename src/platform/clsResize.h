@@ -2,8 +2,8 @@
 // The layout scaler: a screen is designed at one size in twips and shown at any size.
 // It records the design geometry of every control once and, after each size change of
 // the screen, sets every control to its recorded value times the ratio between the
-// screen's current inner size (pixels) and its recorded inner size (twips). Fonts are
-// not scaled.
+// screen's current inner size (pixels) and its recorded inner size (twips). Fonts keep
+// their design size unless LargeText is on (below).
 //
 // A control is a widget of the screen that carries a design rectangle in twips (the
 // dynamic property "designRect", see setDesign) or, for a LineControl, design end points
@@ -11,6 +11,10 @@
 // widgets, are not controls and are left to their parents. The optional layout tag (the
 // property "tag") chooses what is scaled: a tag beginning with "@" lists the letters
 // L, T, W, H (for a line X1, Y1, X2, Y2); any other tag, or none, means all four.
+//
+// With the scanning option LargeText the fonts in points of the screen and of everything on
+// it (panels included) grow too, by fontFactor(); fonts in pixels already follow their
+// widgets' sizes and are left alone. Without it every font stays at its design size.
 
 #include <QLine>
 #include <QPointer>
@@ -59,6 +63,13 @@ public:
     double widthRatio() const;
     double heightRatio() const;
     QRect toPixels(const QRect &twips) const;
+    // How much larger than their design size the fonts are shown: with LargeText the
+    // screen's size over a 1024x768 display's, the smaller of the two ratios, never below 1;
+    // otherwise 1.
+    double fontFactor() const;
+    // Gives every font in points of the screen its design size times fontFactor(); for a
+    // change of LargeText without a change of size.
+    void ScaleFonts();
 
     // What is recorded, for the tests.
     QSize recordedSize() const { return {m_recordedWidth, m_recordedHeight}; }

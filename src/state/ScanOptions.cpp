@@ -83,6 +83,9 @@ constexpr std::array Keys{
                   "1: un disegno finito fa festa con stelle e un suono (sempre coi primi passi)"},
     ScanOptionKey{"UndoInScan", &ScanOptionsRecord::UndoInScan, 0, 1, 0,
                   "1: dopo le zone la scansione offre \"Annulla\", che toglie l'ultima colorazione"},
+    ScanOptionKey{"LargeText", &ScanOptionsRecord::LargeText, 0, 1, 0,
+                  "1: le scritte crescono con lo schermo, per leggerle da lontano; 0: sempre "
+                  "della stessa grandezza"},
 };
 
 // A real file is well under a kilobyte; a longer line is not ours and is skipped whole.

@@ -40,6 +40,7 @@ struct ScanOptionsRecord {
     int FirstStepsColours = 3; // level 3: the palette's first colours scanned (2-6)
     int Celebrate = 0;        // 1: a finished drawing celebrates (always at FirstSteps 1 to 3)
     int UndoInScan = 0;       // 1: "Annulla" ends the region phase's scan
+    int LargeText = 0;        // 1: the screens' and panels' fonts grow with the screens
 };
 
 // Whether a finished drawing celebrates with the options as they are.

@@ -15,8 +15,13 @@ CornerMessage::CornerMessage(QWidget *parent, QWidget *over)
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(true);
     setMargin(12);
+    // The size is the widget's font rather than the style sheet's, so that larger captions
+    // can grow it with the screen.
+    QFont big = font();
+    big.setPointSize(16);
+    setFont(big);
     setStyleSheet(QStringLiteral("QLabel { background: #fffbe6; color: #000000; border: 2px solid #000000; "
-                                 "border-radius: 8px; font-size: 16pt; }"));
+                                 "border-radius: 8px; }"));
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &QWidget::hide);
     over->installEventFilter(this);

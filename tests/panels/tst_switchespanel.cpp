@@ -305,6 +305,7 @@ private slots:
         child.SkipSameColour = 1;
         child.ProtectExit = 2;
         child.Celebrate = 1;
+        child.LargeText = 1;
         QTest::newRow("Bambino piccolo") << "BambinoPiccolo" << scanOptionsFileBytes(child);
 
         ScanOptionsRecord defaults;

@@ -23,11 +23,11 @@ const QByteArray EveryKeySet = "OneSwitchStyle=2\nDwellChoose=1500\nFirstItemExt
                                "Switch1=1\nSwitch2=MouseRight\nHighlightWidth=12\nHighlightStyle=2\n"
                                "SpeakOnHighlight=1\nWaitForSpeech=0\nSkipSameColour=1\nProtectExit=2\n"
                                "SettingsInScan=1\nKeepWork=1\nWorkFirst=1\nSaveOnLeave=1\nFirstSteps=2\nFirstStepsColours=5\n"
-                               "Celebrate=1\nUndoInScan=1\n";
+                               "Celebrate=1\nUndoInScan=1\nLargeText=1\n";
 
 ScanOptionsRecord everyKeySet()
 {
-    return {2, 1500, 1000, 1, 3, 120, 300, 1, Qt::Key_1, SwitchMouseRight, 12, 2, 1, 0, 1, 2, 1, 1, 1, 1, 2, 5, 1, 1};
+    return {2, 1500, 1000, 1, 3, 120, 300, 1, Qt::Key_1, SwitchMouseRight, 12, 2, 1, 0, 1, 2, 1, 1, 1, 1, 2, 5, 1, 1, 1};
 }
 
 const ScanOptionKey &keyNamed(const char *name)
