@@ -22,10 +22,11 @@ constexpr double PanelColour = 0x00FFE0F0;
 
 // Two columns of rows in twips: the timing of the switches on the left, what the scan shows
 // and says on the right, each row a caption and its control.
-constexpr int RowTop = 180, RowPitch = 380, RowHeight = 360;
+constexpr int RowTop = 180, RowPitch = 340, RowHeight = 320;
 constexpr int LeftColumn = 180, RightColumn = 4560, ColumnWidth = 4200, ControlWidth = 1800;
 // The right column's captions are shorter and its choices longer.
 constexpr int RightControlWidth = 2250;
+constexpr int CloseLeft = RightColumn + ColumnWidth - 1800; // "Chiudi", bottom right
 
 const OptionRow LeftRows[] = {
     {"OneSwitchStyle", "Un sensore, scansione automatica", OptionKind::Choice,
@@ -126,8 +127,9 @@ void FrameSensori::buildOptions()
     for (const OptionRow &option : RightRows)
         nuovoControlloOpzione(this, option, rowRect(RightColumn, row++), RightControlWidth, changed);
 
+    // The switch test under the right column's rows, left of "Chiudi", above the panel's foot.
     const int testTop = RowTop + row * RowPitch;
-    Prova = new SwitchTest(this, {RightColumn, testTop, ColumnWidth, 1320});
+    Prova = new SwitchTest(this, {RightColumn, testTop, CloseLeft - 120 - RightColumn, 1320});
 }
 
 void FrameSensori::buildSwitches()
@@ -173,7 +175,7 @@ void FrameSensori::buildButtons()
          &FrameSensori::BambinoPiccolo_Click},
         {&FrameSensori::Predefiniti, "Predefiniti", "Predefiniti", {LeftColumn + 2580, 5580, 1800, 600},
          &FrameSensori::Predefiniti_Click},
-        {&FrameSensori::Chiudi, "Chiudi", "Chiudi", {RightColumn + ColumnWidth - 1800, 5580, 1800, 600},
+        {&FrameSensori::Chiudi, "Chiudi", "Chiudi", {CloseLeft, 5580, 1800, 600},
          &FrameSensori::Chiudi_Click},
     };
     for (const auto &b : buttons) {

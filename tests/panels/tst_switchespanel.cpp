@@ -179,6 +179,17 @@ private slots:
             QVERIFY2(box ? !box->text().isEmpty() : !control->accessibleName().isEmpty(), key.name);
             // Seen whole at the design size: inside the panel, over no other control.
             QVERIFY2(panel()->rect().contains(control->geometry()), key.name);
+            for (const QWidget *other : {static_cast<QWidget *>(panel()->Prova), static_cast<QWidget *>(panel()->BambinoPiccolo),
+                                         static_cast<QWidget *>(panel()->Predefiniti), static_cast<QWidget *>(panel()->Chiudi)})
+                QVERIFY2(!control->geometry().intersects(other->geometry()), key.name);
+        }
+        // The switch test and the three buttons: whole, apart.
+        const QList<QWidget *> foot{panel()->Prova, panel()->BambinoPiccolo, panel()->Predefiniti, panel()->Chiudi};
+        for (qsizetype i = 0; i < foot.size(); ++i) {
+            QVERIFY2(panel()->rect().contains(foot[i]->geometry()), qPrintable(foot[i]->objectName()));
+            for (qsizetype j = i + 1; j < foot.size(); ++j)
+                QVERIFY2(!foot[i]->geometry().intersects(foot[j]->geometry()),
+                         qPrintable(foot[i]->objectName() + QLatin1Char('/') + foot[j]->objectName()));
         }
         QCOMPARE(qobject_cast<QCheckBox *>(panel()->controllo(QStringLiteral("SaveOnLeave")))->text(),
                  QStringLiteral("Salva il disegno quando esci"));
