@@ -34,6 +34,9 @@ QString &rootOverride()
 }
 
 constexpr int LineCount = 73;
+// Lines that hold a number: the count, twenty colours, the scan colour, the input method, the
+// speed, the voice, its speed, the bar's place and the scheme.
+constexpr int NumberLineCount = 28;
 // A real file is a few kilobytes; anything longer per line is not ours.
 constexpr qint64 MaxLineBytes = 32 * 1024;
 const QString MakerWebAddress = QStringLiteral("www.velmora.it");
@@ -289,6 +292,9 @@ bool readSettingsFile(const QString &path, SettingsRecord &out, int *wrongLines)
     int wrong = 0;
     const auto lines = readLines(path);
     if (!lines || !fillFromLines(*lines, loaded, wrongLines ? &wrong : nullptr))
+        return false;
+    // Mostly wrong is no settings file with a few slips: its texts would be nonsense too.
+    if (wrong * 2 > NumberLineCount)
         return false;
     out = loaded;
     if (wrongLines)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(Settings.ContrastScheme, int16_t(3));
 
         // The settings scan offers neither the schemes nor the locked count, but the rest.
-        PanelWalker walker(colori, {colori->Command1});
+        PanelWalker walker(colori, QList<const QWidget *>{colori->Command1});
         walker.walk();
         const QStringList captions = walker.captions();
         QVERIFY(!captions.contains(QStringLiteral("Nero su bianco")));

@@ -227,7 +227,12 @@ private slots:
             << joined(oneWrong) << 3 << builtInSpeed << builtInVoice << QStringLiteral("2 wrong lines ignored");
         QList<QByteArray> allWrong(73, QByteArray("???"));
         QTest::newRow("every line wrong") << joined(allWrong) << 0 << builtInSpeed << builtInVoice
-                                          << QStringLiteral("wrong lines ignored");
+                                          << QStringLiteral("not read");
+        auto mostlyWrong = good;
+        for (int i = 1; i < 30; i += 2)
+            mostlyWrong[i] = "x"; // fifteen of the twenty colours: 15 of the 28 numbers
+        QTest::newRow("most numbers wrong") << joined(mostlyWrong) << 0 << builtInSpeed << builtInVoice
+                                            << QStringLiteral("not read");
         QTest::newRow("too short to be a settings file")
             << joined(good.mid(0, 40)) << 0 << builtInSpeed << builtInVoice << QStringLiteral("not read");
         QTest::newRow("binary garbage") << QByteArray(5000, '\0') << 0 << builtInSpeed << builtInVoice
@@ -249,7 +254,8 @@ private slots:
         QCOMPARE(Settings.ContrastScheme, int16_t(contrastScheme));
         QCOMPARE(Settings.ScanSpeed, int16_t(scanSpeed));
         QCOMPARE(Settings.VoiceSpeed, int16_t(voiceSpeed));
-        QCOMPARE(Settings.ColorNames, builtInSettings().ColorNames);
+        // Read from the file (which drops the leading blank), or the built-in word.
+        QCOMPARE(Settings.ColorNames[0], contrastScheme ? QStringLiteral("Rosso") : builtInSettings().ColorNames[0]);
     }
 
     void damagedSchoolScanOptions()
@@ -332,7 +338,7 @@ private slots:
         QCOMPARE(Settings.ColorCount, int16_t(8));
         QCOMPARE(Settings.VoiceEnabled, true);
         QCOMPARE(Settings.ContrastScheme, int16_t(2));
-        QCOMPARE(Settings.ColorNames, builtInSettings().ColorNames);
+        QCOMPARE(Settings.ColorNames[1], QStringLiteral("Giallo "));
         QCOMPARE(ScanOptions.HighlightStyle, 2);
         QCOMPARE(ScanOptions.KeepWork, 1);
         QCOMPARE(sorted(schoolLocks().locked.values()),
@@ -369,10 +375,11 @@ private slots:
         school.ColorWavFiles[5] = QStringLiteral("ocra.wav");
         school.UseWavFiles = true;
         writeSchool("tingolo.ini", settingsBytes(school, m_dir.filePath(QStringLiteral("scratch.ini"))));
-        const QByteArray user = settingsBytes(builtInSettings(), m_dir.filePath(QStringLiteral("scratch.ini")));
-        writeAll(defaultSettingsFilePath(), user);
-        const QList<QByteArray> schoolLines = lines(readAll(schoolFile("tingolo.ini")));
-        const QList<QByteArray> userLines = lines(user);
+        writeAll(defaultSettingsFilePath(), settingsBytes(builtInSettings(), m_dir.filePath(QStringLiteral("scratch.ini"))));
+        // Both as a load and a save give them back (the names' leading blanks go).
+        CaricaImpostazioni();
+        const QList<QByteArray> userLines = lines(settingsBytes(Settings, m_dir.filePath(QStringLiteral("out.ini"))));
+        const QList<QByteArray> schoolLines = lines(settingsBytes(schoolSettings(), m_dir.filePath(QStringLiteral("out.ini"))));
         for (const QString &name : settingsLineNames()) {
             writeSchool("bloccate.ini", "Bloccate=" + name.toLatin1() + "\n");
             CaricaImpostazioni();
