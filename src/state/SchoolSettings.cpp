@@ -29,7 +29,6 @@ constexpr std::array SettingsLines{
 // A real bloccate.ini is a few lines; ten thousand names are still well under this.
 constexpr qint64 MaxLocksBytes = 4 * 1024 * 1024;
 constexpr qint64 MaxScanOptionsBytes = 4 * 1024 * 1024;
-constexpr qint64 MaxSettingsBytes = 73 * 32 * 1024;
 
 struct School {
     SchoolLocks locks;
