@@ -205,7 +205,11 @@ private slots:
         ScanOptions.SettingsInScan = 1;
         QVERIFY(fx.openScreen());
         QCOMPARE(fx.form->mnuImposta->menuAction()->isVisible(), shown);
-        // The shortcuts go with the menu.
+        // The shortcuts go with the menu: its actions cannot be triggered by any way.
+        // (A hidden action, "Cambia bambino" without profiles, is disabled anyway.)
+        for (const QAction *action : fx.form->mnuImposta->actions())
+            if (action->isVisible())
+                QCOMPARE(action->isEnabled(), shown);
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
         QCOMPARE(!fx.panels().colori->isHidden() || !fx.panels().sensori->isHidden(), shown);
@@ -258,16 +262,16 @@ private slots:
         QSignalSpy spy(&hold, &HelperHold::held);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_F12, modifiers);
         QCoreApplication::sendEvent(&target, &down);
-        if (repeats) {
-            for (int i = 0; i < 3; ++i) {
+        // Held: the keyboard's repeats (a release and a press each) come every 50 ms.
+        for (int held = 0; held < heldMs; held += 50) {
+            QTest::qWait(50);
+            if (repeats) {
                 QKeyEvent up(QEvent::KeyRelease, Qt::Key_F12, modifiers, QString(), true);
                 QKeyEvent again(QEvent::KeyPress, Qt::Key_F12, modifiers, QString(), true);
                 QCoreApplication::sendEvent(&target, &up);
                 QCoreApplication::sendEvent(&target, &again);
-                QTest::qWait(heldMs / 4);
             }
         }
-        QTest::qWait(heldMs);
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_F12, modifiers);
         QCoreApplication::sendEvent(&target, &up);
         QTest::qWait(250);

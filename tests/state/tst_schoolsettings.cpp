@@ -1,5 +1,6 @@
 // The school's files for every account: defaults from the system tingolo.ini and scansione.ini
 // when the user has none, locks from bloccate.ini over whatever the user's files say.
+#include "state/Profiles.h"
 #include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -208,6 +210,32 @@ private slots:
         QCOMPARE(ScanOptions.SpeakOnHighlight, 2); // the school's default, not the built-in one
         QCOMPARE(ScanOptions.AcceptTime, 0);
         QCOMPARE(ScanOptions.KeepWork, 0);
+    }
+
+    void newProfileStartsFromTheSchool_data()
+    {
+        QTest::addColumn<QByteArray>("machineScan"); // the machine's own scansione.ini; null: none
+        QTest::addColumn<int>("speak");
+        QTest::newRow("no machine files") << QByteArray() << 0;
+        QTest::newRow("a machine file giving one key") << QByteArray("SpeakOnHighlight=2") << 2;
+    }
+    void newProfileStartsFromTheSchool()
+    {
+        QFETCH(QByteArray, machineScan);
+        QFETCH(int, speak);
+        writeSchool("tingolo.ini", schoolSettingsBytes(2, 7));
+        writeSchool("scansione.ini", "HighlightStyle=1\nDwellChoose=5000\n");
+        if (!machineScan.isNull())
+            writeAll(defaultScanOptionsFilePath(), machineScan);
+        const ProfileResult anna = createProfile(QStringLiteral("Anna"));
+        QVERIFY2(anna.ok, qPrintable(anna.error));
+        useProfile(anna.profile);
+        const auto back = qScopeGuard([] { useProfile(std::nullopt); });
+        QCOMPARE(Settings.ContrastScheme, int16_t(2));
+        QCOMPARE(ScanOptions.HighlightStyle, 1);
+        QCOMPARE(ScanOptions.DwellChoose, 5000);
+        QCOMPARE(ScanOptions.SpeakOnHighlight, speak);
+        QCOMPARE(ScanOptions.KeepWork, 1); // a profile keeps its work
     }
 
     void damagedSchoolSettings_data()
