@@ -80,8 +80,8 @@ FrameVoce::FrameVoce(SchermoColora &schermo, QWidget *area)
     segnaSeBloccato(this, QStringLiteral("SoundsEnabled"), {Check3}, {600, 1215, 2895, 300});
     segnaSeBloccato(this, QStringLiteral("VoiceEnabled"), {Check1}, {600, 1935, 2895, 300});
     segnaSeBloccato(this, QStringLiteral("UseWavFiles"), {Check4}, {600, 3615, 3495, 300});
-    Scuola[0] = segnaSeBloccato(this, QStringLiteral("VoiceSpeed"), {HScroll2}, {6100, 1500, 2100, 300});
-    Scuola[1] = segnaSeBloccato(this, QStringLiteral("VoiceIndex"), {Combo1}, {4560, 2800, 3615, 300});
+    segnaSeBloccato(this, QStringLiteral("VoiceSpeed"), {HScroll2}, {6100, 1500, 2100, 300});
+    segnaSeBloccato(this, QStringLiteral("VoiceIndex"), {Combo1}, {4560, 2800, 3615, 300});
 
     BottoneEsci = new QToolButton(this);
     posiziona(BottoneEsci, QStringLiteral("BottoneEsci"), {5880, 4320, 1935, 1215});
@@ -100,10 +100,6 @@ void FrameVoce::mostraControlliVoce(bool visible)
     Label2->setVisible(visible);
     HScroll2->setVisible(visible);
     Combo1->setVisible(visible);
-    for (QLabel *caption : Scuola) {
-        if (caption)
-            caption->setVisible(visible);
-    }
 }
 
 void FrameVoce::mnuvoce_Click()

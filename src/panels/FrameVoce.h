@@ -5,8 +5,6 @@
 
 #include <QFrame>
 
-#include <array>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,7 +26,6 @@ public:
     QComboBox *Combo1 = nullptr; // the voices
     SvgImage *Bocca = nullptr;   // the voice's face: a click plays the sample sentence
     QLabel *Label8 = nullptr;    // the recordings note
-    std::array<QLabel *, 2> Scuola{}; // "impostato dalla scuola" by the speed and the voice, when locked
     QToolButton *BottoneEsci = nullptr;
 
     void mnuvoce_Click();

@@ -13,5 +13,6 @@ class QWidget;
 extern const char *const ImpostatoDallaScuola; // "impostato dalla scuola"
 
 // When `name` (a tingolo.ini line's or a scansione.ini key's name) is locked: every control
-// disabled, and the caption made at `captionTwips` in `panel`; null when it is not locked.
+// disabled, and the caption made at `captionTwips` in `panel`, shown while the first control
+// is; null when it is not locked.
 QLabel *segnaSeBloccato(QWidget *panel, const QString &name, const QList<QWidget *> &controls, const QRect &captionTwips);

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -132,6 +133,26 @@ private slots:
             }
             fx.closeScreen();
         }
+    }
+
+    void captionFollowsItsControl()
+    {
+        // The speed and the scan colour show only when scanning: their captions too.
+        start("Bloccate=ScanSpeed,ScanColor\n");
+        Settings.InputMode = 0;
+        QVERIFY(fx.openScreen());
+        fx.form->mnuScansione_Click();
+        FrameScansione *scansione = fx.panels().scansione;
+        auto *speed = scansione->findChild<QLabel *>(QStringLiteral("Scuola_ScanSpeed"));
+        auto *colour = scansione->findChild<QLabel *>(QStringLiteral("Scuola_ScanColor"));
+        QVERIFY(speed && colour);
+        QVERIFY(!speed->isVisible());
+        QVERIFY(!colour->isVisible());
+        QTest::mouseClick(scansione->Option4[2], Qt::LeftButton);
+        QCOMPARE(Settings.InputMode, int16_t(2));
+        QVERIFY(speed->isVisible());
+        QVERIFY(colour->isVisible());
+        QVERIFY(!scansione->HScroll3->isEnabled());
     }
 
     void lockedSchemeWinsAndCannotBeChosen()
