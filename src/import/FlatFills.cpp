@@ -34,7 +34,7 @@ void releaseFlatFills(LineMask &mask, const std::vector<uint8_t> &light, int pap
     for (size_t i = 0; i < ground.size(); ++i)
         ground[i] = !mask.line[i];
     // How deep each dark pixel lies (thirds of a pixel from the ground).
-    const std::vector<int32_t> depth = chamferDistanceTo(ground, w, h);
+    std::vector<int32_t> depth = chamferDistanceTo(ground, w, h);
 
     // The strokes' half-width: the depth along their middles, where the depth peaks. Strokes
     // are long and fills few, so the middle value is a stroke's.
@@ -49,7 +49,8 @@ void releaseFlatFills(LineMask &mask, const std::vector<uint8_t> &light, int pap
     const int halfWidth = medianOf(ridgeDepth); // thirds
     // Twice the stroke and a pixel more: joints and corners of strokes are not that thick.
     const int thick = 2 * halfWidth + 3;
-    std::vector<uint8_t> core(mask.line.size());
+    // Where a disc that thick fits (in the ground's buffer: a large page is tight on memory).
+    std::vector<uint8_t> &core = ground;
     bool anyCore = false;
     for (size_t i = 0; i < core.size(); ++i) {
         core[i] = mask.line[i] && depth[i] > thick;
@@ -68,6 +69,7 @@ void releaseFlatFills(LineMask &mask, const std::vector<uint8_t> &light, int pap
                 ++inkShades[light[p]];
         }
     const int ink = medianOf(inkShades);
+    std::vector<int32_t>().swap(depth);
 
     // The thick parts whole: every disc of the thick radius that fits in the dark pixels.
     const int radius = (thick + 2) / 3;
