@@ -20,12 +20,14 @@ inline int lightness(QRgb c)
 
 // A line thinner than a pixel, as on a page printed small, is never as dark as the ink: it
 // greys the one or two pixels it crosses. Such a pixel is line when it is clearly darker than the
-// paper two pixels away on both sides, across or along a diagonal; a flat shade never is.
+// paper two pixels away on both sides, left and right or above and below (whatever its slant, a
+// thin line is clear of one pair); a flat shade never is, nor its corners, as a diagonal pair
+// would take them.
 void markFaintStrokes(LineMask &mask, const std::vector<uint8_t> &light, int paper)
 {
     const int w = mask.width, h = mask.height;
     const int margin = std::max(12, paper / 8);
-    const int steps[4] = {2, 2 * w, 2 * w + 2, 2 * w - 2};
+    const int steps[2] = {2, 2 * w};
     for (int y = 2; y < h - 2; ++y)
         for (int x = 2; x < w - 2; ++x) {
             const int p = y * w + x;
