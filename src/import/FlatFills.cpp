@@ -78,7 +78,7 @@ void releaseFlatFills(LineMask &mask, const std::vector<uint8_t> &light, int pap
         thickPart[i] = thickPart[i] && mask.line[i];
 
     // Each thick part on its own: its shade from its core, then fill or ink.
-    const int contrast = std::max(24, (paper - ink) / 5);
+    const int contrast = std::max(16, (paper - ink) / 8);
     std::vector<uint8_t> seen(thickPart.size());
     std::vector<int> part, stack;
     for (int start = 0; start < w * h; ++start) {

@@ -30,6 +30,7 @@ private slots:
         QTest::newRow("casa filled") << "casa-piena.png" << "casa-piena.png" << none << 1.0 << 0.002;
         QTest::newRow("granchio filled") << "granchio-pieno.png" << "granchio-pieno.png" << none << 1.0 << 0.002;
         QTest::newRow("orsetto filled") << "orsetto-pieno.png" << "orsetto-pieno.png" << none << 1.0 << 0.002;
+        QTest::newRow("orsetto filled, scanned") << "orsetto-scansione.jpg" << "orsetto-pieno.png" << none << 0.9 << 0.002;
         // Lines of 0.75 px printed at 600 x 450, JPEG quality 40; the reference is the drawing's
         // regions without the lines, so the eyes and nostrils drawn solid count as extra line.
         // Thresholded alone, these lines break up and three areas in four merge.
