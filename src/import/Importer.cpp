@@ -7,12 +7,12 @@
 
 namespace {
 
-RegionMap regionsAt(const QImage &picture, double scale, const ImportOptions &options)
+RegionMap regionsAt(const QImage &picture, double scale, const ImportOptions &options, bool faintStrokes)
 {
     const QImage image = scale < 1 ? picture.scaled(std::max(1, int(picture.width() * scale)), std::max(1, int(picture.height() * scale)),
                                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                    : picture;
-    LineMask mask = lineMaskOf(image);
+    LineMask mask = lineMaskOf(image, faintStrokes);
     // Dust and noise of a scan: a few pixels at 300 dpi, fewer on a smaller picture.
     removeSpecks(mask, std::max(2, int(double(mask.width) * mask.height / 1'000'000.0)));
     ImportOptions scaledOptions = options;
@@ -29,11 +29,11 @@ ImportResult findPictureRegions(const QImage &picture, const ImportOptions &opti
         return result;
     const int longSide = std::max(picture.width(), picture.height());
     double scale = std::min(1.0, double(std::max(16, options.maxSizePx)) / longSide);
-    result.map = regionsAt(picture, scale, options);
-    // Too many regions for a child: fewer pixels merge the smallest ones.
+    result.map = regionsAt(picture, scale, options, true);
+    // Too many regions for a child: fewer pixels merge the smallest ones, their faint lines fading.
     for (int attempt = 0; attempt < 3 && result.map.capped && longSide * scale > 400; ++attempt) {
         scale *= 0.6;
-        result.map = regionsAt(picture, scale, options);
+        result.map = regionsAt(picture, scale, options, false);
     }
     result.scaled = scale < 1;
     if (result.map.count == 0)

@@ -1,5 +1,7 @@
 #include "LineMask.h"
 
+#include "FlatFills.h"
+
 #include <algorithm>
 #include <array>
 
@@ -16,9 +18,32 @@ inline int lightness(QRgb c)
     return 255 - (255 - std::min(255, luma + chroma)) * a / 255;
 }
 
+// A line thinner than a pixel, as on a page printed small, is never as dark as the ink: it
+// greys the one or two pixels it crosses. Such a pixel is line when it is clearly darker than the
+// paper two pixels away on both sides, left and right or above and below (whatever its slant, a
+// thin line is clear of one pair); a flat shade never is, nor its corners, as a diagonal pair
+// would take them.
+void markFaintStrokes(LineMask &mask, const std::vector<uint8_t> &light, int paper)
+{
+    const int w = mask.width, h = mask.height;
+    const int margin = std::max(12, paper / 8);
+    const int steps[2] = {2, 2 * w};
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) {
+            const int p = y * w + x;
+            if (mask.line[p] || light[p] + margin > paper)
+                continue;
+            for (int step : steps)
+                if (std::min(light[p - step], light[p + step]) >= light[p] + margin) {
+                    mask.line[p] = 1;
+                    break;
+                }
+        }
+}
+
 } // namespace
 
-LineMask lineMaskOf(const QImage &picture)
+LineMask lineMaskOf(const QImage &picture, bool faintStrokes)
 {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     LineMask mask{image.width(), image.height(), {}};
@@ -48,6 +73,9 @@ LineMask lineMaskOf(const QImage &picture)
     mask.line.resize(light.size());
     for (size_t i = 0; i < light.size(); ++i)
         mask.line[i] = light[i] < threshold;
+    if (faintStrokes)
+        markFaintStrokes(mask, light, paper);
+    releaseFlatFills(mask, light, paper);
     return mask;
 }
 

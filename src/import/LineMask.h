@@ -13,7 +13,9 @@ struct LineMask {
     std::vector<uint8_t> line; // 1 where the picture is line art, row by row
 };
 
-LineMask lineMaskOf(const QImage &picture);
+// Lines thinner than a pixel count too unless `faintStrokes` is false (a picture shrunk because
+// it is too busy, where letting the finest lines fade is the point).
+LineMask lineMaskOf(const QImage &picture, bool faintStrokes = true);
 
 // Removes 8-connected dark specks smaller than maxArea pixels (scanner dust, noise): they
 // become ground.

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures for the import tests: the committed fixtures (two of our drawings rendered and
-// degraded as scans, see fixtures/make-fixtures.sh) and small line art drawn on the spot.
+// Pictures for the import tests: the committed fixtures (our drawings rendered clean, degraded
+// as scans, coloured with flat fills or printed small, see fixtures/make-fixtures.sh) and small
+// line art drawn on the spot.
 
 #include <QImage>
 #include <QPainter>

@@ -275,6 +275,83 @@ private slots:
         QVERIFY(!map.line[size_t(150) * 300 + 150]); // the red middle
     }
 
+    // Clip art already coloured: a disc under a black outline, beside a thin black square.
+    // Whatever the disc's fill, the outline stays line; a fill that stands apart from the ink
+    // is an area to colour, a solid black one is a shape of the drawing and stays line.
+    void flatFillsAreAreasNotLines_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<bool>("area");
+        QTest::newRow("mid grey") << QColor(128, 128, 128) << true;
+        QTest::newRow("dark grey") << QColor(80, 80, 80) << true;
+        QTest::newRow("navy") << QColor(0, 0, 110) << true;
+        QTest::newRow("brown") << QColor(90, 60, 30) << true;
+        QTest::newRow("light grey") << QColor(200, 200, 200) << true;
+        QTest::newRow("black") << QColor(0, 0, 0) << false;
+        QTest::newRow("near black") << QColor(20, 20, 20) << false;
+    }
+    void flatFillsAreAreasNotLines()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(bool, area);
+        QImage image = whitePage(400, 300);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 6));
+        p.drawRect(250, 100, 100, 100);
+        p.setBrush(fill);
+        p.drawEllipse(QPoint(130, 150), 90, 90);
+        p.end();
+        const LineMask mask = lineMaskOf(image);
+        const auto lineAt = [&](int x, int y) { return bool(mask.line[size_t(y) * mask.width + x]); };
+        QVERIFY(lineAt(130, 60));   // the disc's outline, top
+        QVERIFY(lineAt(41, 150));   // and left
+        QVERIFY(lineAt(250, 150));  // the square's
+        QCOMPARE(lineAt(130, 150), !area);
+        QCOMPARE(lineAt(130, 70), !area); // near the outline, inside
+        int lineInside = 0;
+        for (int y = 70; y <= 230; ++y)
+            for (int x = 50; x <= 210; ++x)
+                if (std::hypot(x - 130, y - 150) < 84 && lineAt(x, y))
+                    ++lineInside;
+        QCOMPARE(lineInside > 0, !area);
+        ImportOptions options;
+        options.background = false;
+        QCOMPARE(findRegions(mask, options).count, area ? 2 : 1);
+    }
+
+    // A page printed small: outlines under a pixel wide, lighter than the line threshold, still
+    // close the rooms; a flat light grey patch beside them draws no line.
+    void linesThinnerThanAPixelCount_data()
+    {
+        QTest::addColumn<int>("shade");
+        QTest::addColumn<double>("width");
+        QTest::newRow("0.7 px black") << 0 << 0.7;
+        QTest::newRow("1 px grey") << 175 << 1.0;
+        QTest::newRow("0.5 px dark grey") << 60 << 0.5;
+    }
+    void linesThinnerThanAPixelCount()
+    {
+        QFETCH(int, shade);
+        QFETCH(double, width);
+        QImage image = whitePage(300, 220);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(20, 20, 40, 40, QColor(215, 215, 215));
+        p.setPen(QPen(QColor(shade, shade, shade), width));
+        p.drawRect(QRectF(80.3, 40.6, 180, 140));
+        p.drawLine(QPointF(170.5, 40.6), QPointF(170.5, 180.6));
+        p.drawLine(QPointF(80.3, 40.6), QPointF(170.5, 180.6)); // a slanted wall too
+        p.end();
+        const LineMask mask = lineMaskOf(image);
+        for (int y = 15; y < 65; ++y)
+            for (int x = 15; x < 65; ++x)
+                QVERIFY2(!mask.line[size_t(y) * mask.width + x], qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        ImportOptions options;
+        options.background = false;
+        QCOMPARE(findRegions(mask, options).count, 3);
+    }
+
     void largePicturesAreScaledDown()
     {
         const QImage page(importFixture(QStringLiteral("albero.png")));
