@@ -7,6 +7,8 @@
 #include "app/Screens.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
+#include "state/ProfileLock.h"
+#include "state/Profiles.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "support/FakeDialogs.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -192,6 +195,57 @@ private slots:
         ImpostazioniPredefinite();
         CaricaImpostazioni();
         QCOMPARE(Settings.ColorCount, int16_t(9));
+    }
+
+    // A child open on another computer (its lock alive there): the end writes none of their
+    // files, says nothing failed and leaves the other's lock; a child held here has both files
+    // written and the lock removed.
+    void endingWithAChildOpenElsewhere_data()
+    {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("held here") << false;
+        QTest::newRow("open on another computer") << true;
+    }
+    void endingWithAChildOpenElsewhere()
+    {
+        QFETCH(bool, elsewhere);
+        const ProfileResult child = createProfile(QStringLiteral("Anna"));
+        QVERIFY2(child.ok, qPrintable(child.error));
+        const QString folder = profilePath(child.profile);
+        const QString lock = folder + QLatin1Char('/') + ProfileLockFileName;
+        const LockHolder other{QStringLiteral("aula-7"), 5,
+                               QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC)};
+        if (elsewhere) {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(lockFileBytes(other));
+        }
+        const QByteArray settingsBefore = readAll(folder + QStringLiteral("/tingolo.ini"));
+        const QByteArray scanBefore = readAll(folder + QStringLiteral("/scansione.ini"));
+        if (elsewhere)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("in use on aula-7")));
+        useProfile(child.profile);
+        QCOMPARE(profileIsReadOnly(), elsewhere);
+        Settings.ColorCount = 11;
+        ScanOptions.HighlightStyle = 2;
+
+        end(Ending::Sigterm, m_chooser);
+        QTRY_COMPARE(m_ends, 1);
+        QVERIFY(m_dialogs.messages.isEmpty()); // nothing failed: nothing was to be written
+        if (elsewhere) {
+            QCOMPARE(readAll(folder + QStringLiteral("/tingolo.ini")), settingsBefore);
+            QCOMPARE(readAll(folder + QStringLiteral("/scansione.ini")), scanBefore);
+            QCOMPARE(parseLockFile(readAll(lock)), other);
+        } else {
+            ImpostazioniPredefinite();
+            ScanOptions = ScanOptionsRecord{};
+            CaricaImpostazioni();
+            CaricaOpzioniScansione();
+            QCOMPARE(Settings.ColorCount, int16_t(11));
+            QCOMPARE(ScanOptions.HighlightStyle, 2);
+            QVERIFY(!QFileInfo::exists(lock));
+        }
+        useProfile(std::nullopt);
     }
 
     // The real program, ended by the session's SIGTERM: the settings it loaded are written
