@@ -248,6 +248,71 @@ private slots:
         useProfile(std::nullopt);
     }
 
+    // Two computers sharing a child's home: two real programs, each with its own home, one
+    // profiles folder. The second opens the child read-only: its end writes nothing and leaves
+    // the first's lock; the first's end writes the child's files and removes its lock.
+    void twoProgramsShareAProfilesFolder()
+    {
+        const QString profiles = path("server/profili");
+        const QString anna = profiles + QStringLiteral("/Anna");
+        QVERIFY(QDir().mkpath(anna));
+        {
+            QFile f(anna + QStringLiteral("/profilo.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Nome=Anna\n");
+        }
+        QProcess programs[2];
+        QString runtimes[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString home = path(QStringLiteral("home%1").arg(i));
+            const QString tingolo = home + QStringLiteral("/config/ImpostazioniProgrammiVelmora/Tingolo");
+            QVERIFY(QDir().mkpath(tingolo));
+            QVERIFY(QFile::link(profiles, tingolo + QStringLiteral("/profili")));
+            runtimes[i] = home + QStringLiteral("/runtime");
+            QVERIFY(QDir().mkpath(runtimes[i]));
+            QFile::setPermissions(runtimes[i], QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("HOME", home);
+            env.insert("XDG_RUNTIME_DIR", runtimes[i]);
+            env.insert("XDG_CONFIG_HOME", home + QStringLiteral("/config"));
+            env.insert("XDG_DATA_HOME", home + QStringLiteral("/data"));
+            programs[i].setProcessEnvironment(env);
+        }
+        const QString lock = anna + QLatin1Char('/') + ProfileLockFileName;
+        const auto lockProcess = [&lock] {
+            const auto holder = parseLockFile(readAll(lock));
+            return holder ? holder->process : qint64(0);
+        };
+        const auto startAndSettle = [](QProcess &program, const QString &runtime) {
+            program.start(QStringLiteral(PROGRAM_EXE), {QStringLiteral("--profilo"), QStringLiteral("Anna")});
+            qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+            return program.waitForStarted() && waitUntilHoldingLock(program, SingleInstance::defaultLockPath());
+        };
+        const auto end = [](QProcess &program) {
+            program.terminate();
+            return program.waitForFinished(20000) && program.exitStatus() == QProcess::NormalExit
+                && program.exitCode() == 0;
+        };
+
+        QVERIFY(startAndSettle(programs[0], runtimes[0]));
+        QTRY_COMPARE_WITH_TIMEOUT(lockProcess(), programs[0].processId(), 30000);
+        QVERIFY(startAndSettle(programs[1], runtimes[1]));
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(programs[1], SIGTERM), 30000);
+        QVERIFY(end(programs[1]));
+        const QByteArray said = programs[1].readAllStandardError();
+        QVERIFY2(said.contains("read-only"), said.constData());
+        QVERIFY(!QFileInfo::exists(anna + QStringLiteral("/tingolo.ini")));
+        QVERIFY(!QFileInfo::exists(anna + QStringLiteral("/scansione.ini")));
+        QCOMPARE(lockProcess(), programs[0].processId());
+
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(programs[0], SIGTERM), 30000);
+        QVERIFY(end(programs[0]));
+        QVERIFY(QFileInfo::exists(anna + QStringLiteral("/tingolo.ini")));
+        QVERIFY(readAll(anna + QStringLiteral("/scansione.ini")).contains("Switch1=Space"));
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+
     // The real program, ended by the session's SIGTERM: the settings it loaded are written
     // back, the scanning file beside them, and it ends normally.
     void realProgramSavesOnSigterm()
