@@ -159,7 +159,7 @@ void BM_StartWithAFolderThatNeverAnswers(benchmark::State &state)
     Folder folder(12);
     QTemporaryDir config, system;
     setSettingsRoot(config.path());
-    int start = 0;
+    static int start = 0; // a new folder each start, over repetitions too
     for (auto _ : state) {
         state.PauseTiming();
         nameSharedFolders(system, {QStringLiteral("/srv/disegni-fermi/%1").arg(start++)});

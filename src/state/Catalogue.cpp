@@ -78,13 +78,14 @@ void ElencaDisegni()
     for (QString &folder : DrawingSharedFolders)
         folder.clear();
     DrawingOrigins.fill(DrawingOrigin::Program);
+    // The shared folders are read meanwhile, on threads of their own.
+    const SharedReads shared = startSharedFolderReads(sharedDrawingFolders());
     listDrawingsOf(programFolder() + QStringLiteral("/swf"), DrawingOrigin::Program);
     listDrawingsOf(userDrawingsFolder(), DrawingOrigin::User);
-    if (DrawingCount >= MaxDrawings)
-        return; // no room: a shared folder is not even asked
-    const QStringList shared = sharedDrawingFolders();
-    if (shared.isEmpty())
+    if (DrawingCount >= MaxDrawings) {
+        dropSharedFolderReads(shared); // no room left: not waited for
         return;
-    for (const SharedListing &listing : listSharedFolders(shared, SharedFolderWait))
+    }
+    for (const SharedListing &listing : collectSharedFolderReads(shared, SharedFolderWait))
         addDrawings(listing.names, DrawingOrigin::School, listing.folder);
 }

@@ -14,6 +14,16 @@
 #include <mutex>
 #include <thread>
 
+// One read of one folder, shared by the catalogue and the thread doing it: a thread stuck in
+// a hung share keeps it alive after the catalogue gave up, and the program may end under it.
+struct SharedReads::Read {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    std::optional<QStringList> names;
+    QString problem;
+};
+
 namespace {
 
 const QByteArray Key = "CartelleDisegni=";
@@ -45,15 +55,7 @@ public:
     }
 };
 
-// One read of one folder, shared by the catalogue and the thread doing it: a thread stuck in
-// a hung share keeps it alive after the catalogue gave up, and the program may end under it.
-struct Read {
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool done = false;
-    std::optional<QStringList> names;
-    QString problem;
-};
+using Read = SharedReads::Read;
 
 std::map<QString, std::shared_ptr<Read>> &readsStillRunning()
 {
@@ -137,10 +139,10 @@ QStringList sharedDrawingFolders()
 
 SharedFolderReader &sharedFolderReader() { return SharedFolderReaderSeam::get<RealSharedFolderReader>(); }
 
-std::vector<SharedListing> listSharedFolders(const QStringList &folders, std::chrono::milliseconds wait)
+SharedReads startSharedFolderReads(const QStringList &folders)
 {
     auto &running = readsStillRunning();
-    std::vector<std::pair<QString, std::shared_ptr<Read>>> reads;
+    SharedReads started;
     for (const QString &folder : folders) {
         if (const auto it = running.find(folder); it != running.end()) {
             const std::lock_guard lock(it->second->mutex);
@@ -148,14 +150,19 @@ std::vector<SharedListing> listSharedFolders(const QStringList &folders, std::ch
                 continue; // still hung since an earlier listing: not asked again
             running.erase(it);
         }
-        reads.emplace_back(folder, startRead(folder));
+        started.reads.emplace_back(folder, startRead(folder));
     }
+    return started;
+}
+
+std::vector<SharedListing> collectSharedFolderReads(const SharedReads &started, std::chrono::milliseconds wait)
+{
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::vector<SharedListing> listings;
-    for (const auto &[folder, read] : reads) {
+    for (const auto &[folder, read] : started.reads) {
         std::unique_lock lock(read->mutex);
         if (!read->answered.wait_until(lock, deadline, [&read] { return read->done; })) {
-            running.emplace(folder, read);
+            readsStillRunning().emplace(folder, read);
             logOnce(QStringLiteral("Shared drawings: %1 did not answer within %2 ms, left out")
                         .arg(displayFileName(folder))
                         .arg(wait.count()));
@@ -170,6 +177,20 @@ std::vector<SharedListing> listSharedFolders(const QStringList &folders, std::ch
         listings.push_back({folder, *read->names});
     }
     return listings;
+}
+
+void dropSharedFolderReads(const SharedReads &started)
+{
+    for (const auto &[folder, read] : started.reads) {
+        const std::lock_guard lock(read->mutex);
+        if (!read->done)
+            readsStillRunning().emplace(folder, read);
+    }
+}
+
+std::vector<SharedListing> listSharedFolders(const QStringList &folders, std::chrono::milliseconds wait)
+{
+    return collectSharedFolderReads(startSharedFolderReads(folders), wait);
 }
 
 QString takeSharedFoldersNotice()

@@ -12,7 +12,9 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // How long the catalogue waits for all the shared folders together.
@@ -46,9 +48,23 @@ struct SharedListing {
     QStringList names;
 };
 
-// The folders that answered within `wait` (all read at once), in the order given. A folder
-// whose read is still running from an earlier call is left out without a new read; one
-// that does not answer now is logged once and named in the helper's notice.
+// Reads of shared folders under way, started by startSharedFolderReads.
+struct SharedReads {
+    struct Read;
+    std::vector<std::pair<QString, std::shared_ptr<Read>>> reads;
+};
+
+// Starts reading every folder at once, each on a thread of its own, so the reads go on while
+// the caller does other work. A folder whose read is still running from an earlier call is
+// not read again (and left out).
+SharedReads startSharedFolderReads(const QStringList &folders);
+// The folders that answered within `wait` from now, in the order given; one that does not
+// answer is logged once and named in the helper's notice.
+std::vector<SharedListing> collectSharedFolderReads(const SharedReads &reads, std::chrono::milliseconds wait);
+// Not waited for (no room left for their drawings): a read still running is not started again
+// later, and nothing is logged.
+void dropSharedFolderReads(const SharedReads &reads);
+// Both at once.
 std::vector<SharedListing> listSharedFolders(const QStringList &folders, std::chrono::milliseconds wait);
 
 // The message for the helper about shared folders that did not answer since the last call;

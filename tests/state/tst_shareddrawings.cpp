@@ -194,7 +194,8 @@ private slots:
         QCOMPARE(DrawingCount, int16_t(6));
     }
 
-    // 201 entries over all, as without shared folders; a full catalogue asks no folder.
+    // 201 entries over all, as without shared folders; a catalogue full without them does not
+    // wait for them, even for one that hangs.
     void aHugeFolderFillsOnlyWhatIsLeft()
     {
         QVERIFY(touch(path("program/swf/a.swf")));
@@ -211,10 +212,17 @@ private slots:
             QVERIFY(touch(path(QStringLiteral("program/swf/p%1.swf").arg(i, 3, 10, QLatin1Char('0')))));
         HangingReader &reader = hangingReader();
         const SharedFolderReaderSeam::Replacement replacement(reader);
+        reader.hang(path("big"));
         const int before = reader.reads;
         ElencaDisegni();
         QCOMPARE(int(DrawingCount), MaxDrawings);
-        QCOMPARE(reader.reads.load(), before);
+        QCOMPARE(DrawingOrigins[MaxDrawings - 1], DrawingOrigin::Program);
+        QCOMPARE(takeSharedFoldersNotice(), QString());
+        QTRY_COMPARE(reader.reads.load(), before + 1);
+        ElencaDisegni(); // the hung read is not started again
+        QTest::qWait(50);
+        QCOMPARE(reader.reads.load(), before + 1);
+        reader.release();
     }
 
     // A folder that does not answer is left out of this listing and named once for the
