@@ -8,6 +8,17 @@
 #include <QSet>
 #include <QtDebug>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -38,10 +49,105 @@ void logOnce(const QString &line)
     qWarning().noquote() << line;
 }
 
+#ifdef Q_OS_UNIX
+// What the child found, as its exit status.
+enum ChildStatus { Listed = 0, Missing = 1, NotAFolder = 2, Unreadable = 3 };
+
+// Runs in the forked child: system calls only (and opendir's allocation, which the C library
+// makes safe after a fork), nothing that may wait on a lock another thread held at the fork. Writes each name that is, after following links, a
+// regular file or a folder, each ended by a NUL, to `out`.
+[[noreturn]] void listInChild(const char *folder, int out)
+{
+    struct stat st {};
+    if (::stat(folder, &st) != 0)
+        ::_exit(errno == ENOENT || errno == ELOOP ? Missing : Unreadable);
+    if (!S_ISDIR(st.st_mode))
+        ::_exit(NotAFolder);
+    DIR *dir = ::opendir(folder);
+    if (!dir)
+        ::_exit(Unreadable);
+    char path[PATH_MAX];
+    const size_t folderLength = std::strlen(folder);
+    if (folderLength + 2 >= sizeof path)
+        ::_exit(Unreadable);
+    std::memcpy(path, folder, folderLength);
+    path[folderLength] = '/';
+    while (const dirent *entry = ::readdir(dir)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] == '.' || folderLength + 1 + length >= sizeof path)
+            continue;
+        std::memcpy(path + folderLength + 1, entry->d_name, length + 1);
+        if (::stat(path, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            continue;
+        for (const char *from = entry->d_name, *end = entry->d_name + length + 1; from < end;) {
+            const ssize_t written = ::write(out, from, size_t(end - from));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                ::_exit(Unreadable);
+            from += written;
+        }
+    }
+    ::_exit(Listed);
+}
+#endif
+
+// A hung network share can hold whoever reads it in the kernel for ever, past every signal
+// (FUSE does). A thread held so would keep the whole program, its window and its running-copy
+// lock alive after the exit; so the folder is read by a child process holding nothing of
+// ours, which alone is left behind, and this thread waits on a pipe, which never holds an exit.
 class RealSharedFolderReader final : public SharedFolderReader {
 public:
     std::optional<QStringList> list(const QString &folder, QString *problem) override
     {
+#ifdef Q_OS_UNIX
+        const QByteArray native = nativeFileName(folder);
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) {
+            *problem = QStringLiteral("no pipe to read it through");
+            return std::nullopt;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Nothing of the program's stays open in it: not its window's connection, not its locks.
+            const int out = pipe[1];
+            ::close_range(3, unsigned(out) - 1, 0);
+            ::close_range(unsigned(out) + 1, ~0U, 0);
+            listInChild(native.constData(), out);
+        }
+        ::close(pipe[1]);
+        if (child < 0) {
+            ::close(pipe[0]);
+            *problem = QStringLiteral("no process to read it");
+            return std::nullopt;
+        }
+        QByteArray names;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            names.append(buffer, got);
+        }
+        ::close(pipe[0]);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        const int found = WIFEXITED(status) ? WEXITSTATUS(status) : Unreadable;
+        if (found != Listed) {
+            *problem = found == Missing      ? QStringLiteral("missing")
+                : found == NotAFolder ? QStringLiteral("not a folder")
+                                      : QStringLiteral("cannot be listed");
+            return std::nullopt;
+        }
+        QStringList list;
+        for (const QByteArray &name : names.split('\0'))
+            if (!name.isEmpty())
+                list << fileNameFromNative(name);
+        return list;
+#else
         const QFileInfo info(folder);
         if (!info.exists()) {
             *problem = QStringLiteral("missing");
@@ -52,6 +158,7 @@ public:
             return std::nullopt;
         }
         return listFolder(folder);
+#endif
     }
 };
 
