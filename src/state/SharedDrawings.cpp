@@ -8,13 +8,14 @@
 #include <QSet>
 #include <QtDebug>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -49,103 +50,116 @@ void logOnce(const QString &line)
     qWarning().noquote() << line;
 }
 
-#ifdef Q_OS_UNIX
-// What the child found, as its exit status.
-enum ChildStatus { Listed = 0, Missing = 1, NotAFolder = 2, Unreadable = 3 };
+#ifdef Q_OS_LINUX
+// What the child found.
+enum ChildStatus { Listed, Missing, NotAFolder, Unreadable };
 
-// Runs in the forked child: system calls only (and opendir's allocation, which the C library
-// makes safe after a fork), nothing that may wait on a lock another thread held at the fork. Writes each name that is, after following links, a
-// regular file or a folder, each ended by a NUL, to `out`.
-[[noreturn]] void listInChild(const char *folder, int out)
+// The child's work, in memory it shares with the program (it runs in the program's memory).
+struct ChildListing {
+    const char *folder;
+    char *names; // each name ended by a NUL
+    size_t capacity;
+    size_t used = 0;
+    ChildStatus status = Unreadable;
+};
+
+struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+// Runs in the child on a stack of its own: system calls only, no allocation, no lock. Keeps
+// each name that is not hidden and is, after following links, a regular file or a folder.
+int listInChild(void *argument)
 {
+    auto *job = static_cast<ChildListing *>(argument);
+    // Nothing of the program's stays open in it: not its window's connection, not its locks.
+    ::syscall(SYS_close_range, 0U, ~0U, 0U);
     struct stat st {};
-    if (::stat(folder, &st) != 0)
-        ::_exit(errno == ENOENT || errno == ELOOP ? Missing : Unreadable);
-    if (!S_ISDIR(st.st_mode))
-        ::_exit(NotAFolder);
-    DIR *dir = ::opendir(folder);
-    if (!dir)
-        ::_exit(Unreadable);
-    char path[PATH_MAX];
-    const size_t folderLength = std::strlen(folder);
-    if (folderLength + 2 >= sizeof path)
-        ::_exit(Unreadable);
-    std::memcpy(path, folder, folderLength);
-    path[folderLength] = '/';
-    while (const dirent *entry = ::readdir(dir)) {
-        const size_t length = std::strlen(entry->d_name);
-        if (entry->d_name[0] == '.' || folderLength + 1 + length >= sizeof path)
-            continue;
-        std::memcpy(path + folderLength + 1, entry->d_name, length + 1);
-        if (::stat(path, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
-            continue;
-        for (const char *from = entry->d_name, *end = entry->d_name + length + 1; from < end;) {
-            const ssize_t written = ::write(out, from, size_t(end - from));
-            if (written < 0 && errno == EINTR)
+    if (::stat(job->folder, &st) != 0) {
+        job->status = errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Missing : Unreadable;
+        ::_exit(0);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        job->status = NotAFolder;
+        ::_exit(0);
+    }
+    const int dir = ::open(job->folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        ::_exit(0);
+    alignas(LinuxDirent64) char buffer[8192];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (got < 0)
+            ::_exit(0);
+        if (got == 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const LinuxDirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            const size_t length = std::strlen(entry->d_name);
+            if (entry->d_name[0] == '.' || job->used + length + 1 > job->capacity)
                 continue;
-            if (written <= 0)
-                ::_exit(Unreadable);
-            from += written;
+            if (::fstatat(dir, entry->d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+                continue;
+            std::memcpy(job->names + job->used, entry->d_name, length + 1);
+            job->used += length + 1;
         }
     }
-    ::_exit(Listed);
+    job->status = Listed;
+    ::_exit(0);
 }
 #endif
 
 // A hung network share can hold whoever reads it in the kernel for ever, past every signal
 // (FUSE does). A thread held so would keep the whole program, its window and its running-copy
-// lock alive after the exit; so the folder is read by a child process holding nothing of
-// ours, which alone is left behind, and this thread waits on a pipe, which never holds an exit.
+// lock alive after the exit. On Linux the folder is read by a child process sharing the
+// program's memory (made as cheaply as a thread) but none of its files: if it hangs, only it
+// is left behind, and the thread waiting for it ends with the program.
 class RealSharedFolderReader final : public SharedFolderReader {
 public:
     std::optional<QStringList> list(const QString &folder, QString *problem) override
     {
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
+        constexpr size_t StackBytes = 256 * 1024;
+        constexpr size_t NamesBytes = 8 * 1024 * 1024; // touched only as far as used
         const QByteArray native = nativeFileName(folder);
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) {
-            *problem = QStringLiteral("no pipe to read it through");
+        void *stack = ::mmap(nullptr, StackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        void *names = ::mmap(nullptr, NamesBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (stack == MAP_FAILED || names == MAP_FAILED) {
+            if (stack != MAP_FAILED)
+                ::munmap(stack, StackBytes);
+            if (names != MAP_FAILED)
+                ::munmap(names, NamesBytes);
+            *problem = QStringLiteral("no memory to read it");
             return std::nullopt;
         }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Nothing of the program's stays open in it: not its window's connection, not its locks.
-            const int out = pipe[1];
-            ::close_range(3, unsigned(out) - 1, 0);
-            ::close_range(unsigned(out) + 1, ~0U, 0);
-            listInChild(native.constData(), out);
-        }
-        ::close(pipe[1]);
-        if (child < 0) {
-            ::close(pipe[0]);
-            *problem = QStringLiteral("no process to read it");
-            return std::nullopt;
-        }
-        QByteArray names;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            names.append(buffer, got);
-        }
-        ::close(pipe[0]);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        const int found = WIFEXITED(status) ? WEXITSTATUS(status) : Unreadable;
-        if (found != Listed) {
-            *problem = found == Missing      ? QStringLiteral("missing")
-                : found == NotAFolder ? QStringLiteral("not a folder")
-                                      : QStringLiteral("cannot be listed");
-            return std::nullopt;
+        ChildListing job{native.constData(), static_cast<char *>(names), NamesBytes};
+        // Returns once the child has ended; while it hangs, so does this thread, holding the
+        // memory the child uses.
+        const pid_t child = ::clone(listInChild, static_cast<char *>(stack) + StackBytes,
+                                    CLONE_VM | CLONE_VFORK | SIGCHLD, &job);
+        if (child > 0) {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
         }
         QStringList list;
-        for (const QByteArray &name : names.split('\0'))
+        for (const QByteArray &name : QByteArray::fromRawData(job.names, qsizetype(job.used)).split('\0'))
             if (!name.isEmpty())
                 list << fileNameFromNative(name);
+        ::munmap(stack, StackBytes);
+        ::munmap(names, NamesBytes);
+        if (child <= 0 || job.status != Listed) {
+            *problem = child <= 0 ? QStringLiteral("no process to read it")
+                : job.status == Missing ? QStringLiteral("missing")
+                : job.status == NotAFolder ? QStringLiteral("not a folder")
+                                           : QStringLiteral("cannot be listed");
+            return std::nullopt;
+        }
         return list;
 #else
         const QFileInfo info(folder);
@@ -161,6 +175,7 @@ public:
 #endif
     }
 };
+
 
 using Read = SharedReads::Read;
 
