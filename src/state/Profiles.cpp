@@ -350,9 +350,10 @@ void moveProfileLock(const std::optional<Profile> &from, const std::optional<Pro
     const bool readOnly = takeProfileLock(profilePath(*to), &holder) == LockState::ReadOnly;
     setProfileReadOnly(readOnly, holder.host);
     if (readOnly)
-        qWarning().noquote() << "Profile" << profilePath(*to) << "is in use on" << holder.host << "process"
-                             << holder.process << "since" << holder.time.toString(Qt::ISODate)
-                             << ": opened read-only";
+        qWarning().noquote() << QStringLiteral("Profile %1 is in use on %2, process %3, since %4: opened read-only")
+                                    .arg(profilePath(*to), holder.host)
+                                    .arg(holder.process)
+                                    .arg(holder.time.toString(Qt::ISODate));
     if (!releaseAtExit) {
         releaseAtExit = true;
         addExitRelease([] {
