@@ -81,6 +81,7 @@ std::string helpText()
            "                 \"Chi colora?\" (un nome sconosciuto: un messaggio e lo stato 1)\n"
            "\n"
            "Impostazioni: tingolo.ini e scansione.ini in ~/.config/ImpostazioniProgrammiVelmora/Tingolo/\n"
+           "Quelle della scuola, per tutti: /etc/xdg/ImpostazioniProgrammiVelmora/Tingolo/ (anche bloccate.ini)\n"
            "I disegni aggiunti: ~/.local/share/Tingolo/swf/\n"
            "Per preparare e controllare i disegni: tingolo-swf --help. Il manuale: man tingolo\n";
 }

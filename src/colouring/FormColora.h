@@ -182,6 +182,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // The "Impostazioni" menu and its shortcuts, unless the school hid them (Pannelli=0).
+    void mostraImpostazioni();
     void buildDrawingsMenu();
     // Leaving the drawing: keeps the child's work when the options ask for it.
     void salvaUscendo();

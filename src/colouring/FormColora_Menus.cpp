@@ -5,10 +5,12 @@
 #include "widgets/HighlightRing.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
+#include "HelperHold.h"
 #include "WorkKeeper.h"
 #include "app/ExitSequence.h"
 #include "app/Screens.h"
 #include "state/Profiles.h"
+#include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "platform/Dialogs.h"
@@ -58,6 +60,26 @@ void FormColora::buildMenus()
     mnuinfo = MenuBar->addMenu(QStringLiteral("Informazioni"));
     mnudoc = mnuinfo->addAction(QStringLiteral("documentazione"), this, &FormColora::mnudoc_Click);
     mnuabout = mnuinfo->addAction(QStringLiteral("about"), this, &FormColora::mnuabout_Click);
+
+    mostraImpostazioni();
+    if (!schoolLocks().panels) {
+        // The school hid the settings: a helper holding Ctrl+Shift+F12 opens them, or hides them again.
+        auto *hold = new HelperHold(this);
+        hold->setObjectName(QStringLiteral("HelperHold"));
+        connect(hold, &HelperHold::held, this, [this] {
+            setSettingsOpenedByHelper(!settingsOpenedByHelper());
+            mostraImpostazioni();
+        });
+    }
+}
+
+void FormColora::mostraImpostazioni()
+{
+    // A hidden menu's actions are disabled too: their shortcuts would still open the panels.
+    const bool shown = settingsPanelsShown();
+    for (QAction *action : mnuImposta->actions())
+        action->setEnabled(shown);
+    mnuImposta->menuAction()->setVisible(shown && mnuinfo->menuAction()->isVisible());
 }
 
 void FormColora::buildMenuPanel()
@@ -101,7 +123,7 @@ void FormColora::TogliMenu()
 void FormColora::RimettiMenu()
 {
     mnuDisegni->menuAction()->setVisible(true);
-    mnuImposta->menuAction()->setVisible(true);
+    mnuImposta->menuAction()->setVisible(settingsPanelsShown());
     mnuinfo->menuAction()->setVisible(true);
     MenuBar->show();
 }

@@ -4,6 +4,7 @@
 
 #include "SettingsScanView.h"
 #include "Twips.h"
+#include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "platform/clsResize.h"
@@ -34,7 +35,7 @@ void FormColora::buildSettingsScan()
 // Only a scan reaches the item: the mouse has the "Impostazioni" menu.
 void FormColora::showSettingsItem()
 {
-    PictureImpostazioni->setVisible(ScanOptions.SettingsInScan == 1 && Settings.InputMode != 0);
+    PictureImpostazioni->setVisible(ScanOptions.SettingsInScan == 1 && Settings.InputMode != 0 && settingsPanelsShown());
 }
 
 SettingsScreen *FormColora::settingsScreen() const { return m_settingsView.get(); }

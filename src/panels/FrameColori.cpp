@@ -11,6 +11,8 @@
 #include "platform/clsResize.h"
 #include "speech/RecordedWords.h"
 #include "RecordingControls.h"
+#include "SchoolMark.h"
+#include "state/SchoolSettings.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -79,6 +81,10 @@ void FrameColori::buildPalette()
     setDesignLine(Line1, QLine(120, 3000, 8400, 3000));
 
     registrazione = new RecordingControls(this, [this] { return m_schermo.finestra(); });
+
+    segnaSeBloccato(this, QStringLiteral("ColorCount"), {HScroll1}, {3960, 870, 4455, 300});
+    QList<QWidget *> boxes(Picture2.begin(), Picture2.end());
+    segnaSeBloccato(this, QStringLiteral("PaletteColors"), boxes, {120, 2790, 4000, 200});
 }
 
 void FrameColori::buildAppearance()
@@ -123,6 +129,10 @@ void FrameColori::buildAppearance()
         Picture4[size_t(p)] = strip;
     }
 
+    segnaSeBloccato(this, QStringLiteral("ContrastScheme"), QList<QWidget *>(Option1.begin(), Option1.end()),
+                    {3120, 3150, 2655, 300});
+    segnaSeBloccato(this, QStringLiteral("PaletteBarPosition"), {Command5}, {5880, 5190, 2415, 300});
+
     Command1 = new QPushButton(QStringLiteral("Chiudi"), this);
     posiziona(Command1, QStringLiteral("Command1"), {5880, 5520, 2535, 495});
     Command1->setFont(carattere(QStringLiteral("Verdana"), 14.25));
@@ -142,7 +152,7 @@ void FrameColori::mnuColori_Click()
         HScroll1->setValue(Settings.ColorCount);
     }
     HScroll1_Change();
-    registrazione->setVisible(Settings.UseWavFiles);
+    registrazione->setVisible(Settings.UseWavFiles && !isLocked(QStringLiteral("ColorWavFiles")));
     scegliCasella(0);
 
     // 4. The preview of the bar position.
@@ -189,16 +199,18 @@ void FrameColori::Picture2_MouseUp(int Index, int Button)
     QPointer<FrameColori> self(this);
     QWidget *owner = m_schermo.finestra();
 
-    if (Button == 1) {
-        // The colour, then the word that names it.
+    if (Button == 1 && !isLocked(QStringLiteral("PaletteColors"))) {
+        // The colour, then the word that names it (unless the school gives the words).
         if (!ScegliColore(owner, Label1) || !self)
             return;
         Settings.PaletteColors[slot] = foregroundColourNumber(Label1);
         setBackColour(Picture2[slot], Settings.PaletteColors[slot]);
-        const auto word = dialogs().inputBox(owner, QStringLiteral("Quale parola devo associare al colore?"),
-                                             QStringLiteral("Scelta colori"), Settings.ColorNames[slot]);
-        Settings.ColorNames[slot] = word.value_or(QString());
-    } else if (Button == 2 && Settings.UseWavFiles) {
+        if (!isLocked(QStringLiteral("ColorNames"))) {
+            const auto word = dialogs().inputBox(owner, QStringLiteral("Quale parola devo associare al colore?"),
+                                                 QStringLiteral("Scelta colori"), Settings.ColorNames[slot]);
+            Settings.ColorNames[slot] = word.value_or(QString());
+        }
+    } else if (Button == 2 && Settings.UseWavFiles && !isLocked(QStringLiteral("ColorWavFiles"))) {
         // The recording that names the colour: kept in the user's own folder, so that the stored
         // bare name always finds it, even when the program's folder cannot be written to.
         dialogs().message(owner, QStringLiteral("Seleziona il file wav da abbinare al colore ") + Settings.ColorNames[slot],

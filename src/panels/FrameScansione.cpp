@@ -1,6 +1,7 @@
 #include "FrameScansione.h"
 
 #include "PanelControls.h"
+#include "SchoolMark.h"
 #include "SchermoColora.h"
 #include "state/Settings.h"
 #include "view/WidgetColour.h"
@@ -64,6 +65,12 @@ FrameScansione::FrameScansione(SchermoColora &schermo, QWidget *area, QLabel *ca
     posiziona(Check2, QStringLiteral("Check2"), {3600, 4920, 1815, 735});
     Check2->setFont(carattere(QStringLiteral("Arial"), 12));
     connect(Check2, &QCheckBox::stateChanged, this, &FrameScansione::Check2_Click);
+
+    segnaSeBloccato(this, QStringLiteral("InputMode"), QList<QWidget *>(Option4.begin(), Option4.end()),
+                    {2640, 560, 2800, 300});
+    segnaSeBloccato(this, QStringLiteral("ScanSpeed"), {HScroll3}, {360, 3510, 7935, 300});
+    segnaSeBloccato(this, QStringLiteral("ScanColor"), {Command3}, {1320, 5790, 1935, 300});
+    segnaSeBloccato(this, QStringLiteral("FillWholeRegion"), {Check2}, {3600, 5670, 2200, 300});
 
     Command2 = new QPushButton(QStringLiteral("Chiudi"), this);
     posiziona(Command2, QStringLiteral("Command2"), {5880, 4800, 1935, 975});

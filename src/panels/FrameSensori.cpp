@@ -2,6 +2,8 @@
 
 #include "PanelControls.h"
 #include "ScanOptionControls.h"
+#include "SchoolMark.h"
+#include "state/SchoolSettings.h"
 #include "SchermoColora.h"
 #include "SwitchTest.h"
 #include "SwitchWatcher.h"
@@ -155,6 +157,11 @@ void FrameSensori::buildSwitches()
         button->setAccessibleName(QString::fromUtf8(SwitchCaptions[i]) + QStringLiteral(": premi il sensore"));
         connect(button, &QPushButton::clicked, this, [this, i] { PremiSensore_Click(i); });
         PremiSensore[size_t(i)] = button;
+        if (isLocked(QStringLiteral("Switch%1").arg(i + 1))) {
+            // The button's place says why the switch cannot be changed.
+            button->setText(QString::fromUtf8(ImpostatoDallaScuola));
+            button->setEnabled(false);
+        }
     }
     const QRect note = rowRect(LeftColumn, int(std::size(LeftRows)) + SwitchRows);
     Avviso = nuovaEtichetta(this, QStringLiteral("Avviso"), note);
@@ -249,6 +256,12 @@ void FrameSensori::sensoreScelto(int which, int code)
     int &chosen = which == 1 ? ScanOptions.Switch1 : ScanOptions.Switch2;
     int &other = which == 1 ? ScanOptions.Switch2 : ScanOptions.Switch1;
     const bool swapped = code == other && code != chosen;
+    // A switch the school set does not move to make room.
+    if (swapped && isLocked(QString::fromLatin1(which == 1 ? "Switch2" : "Switch1"))) {
+        smettiDiAspettare();
+        Avviso->setText(QStringLiteral("L'altro sensore è impostato dalla scuola: scegline un altro"));
+        return;
+    }
     // One switch on both would leave no way to choose: the two change places instead.
     if (swapped)
         other = chosen;
@@ -273,6 +286,7 @@ void FrameSensori::BambinoPiccolo_Click()
     ScanOptions.ProtectExit = 2;
     ScanOptions.Celebrate = 1;
     ScanOptions.LargeText = 1;
+    applyScanOptionLocks(ScanOptions); // what the school set stays
     smettiDiAspettare();
     m_schermo.adattaScritte();
 }

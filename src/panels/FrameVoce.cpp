@@ -1,6 +1,7 @@
 #include "FrameVoce.h"
 
 #include "PanelControls.h"
+#include "SchoolMark.h"
 #include "SchermoColora.h"
 #include "speech/Speech.h"
 #include "speech/SpeechEngine.h"
@@ -75,6 +76,12 @@ FrameVoce::FrameVoce(SchermoColora &schermo, QWidget *area)
 
     Label8 = nuovaEtichetta(this, QStringLiteral("Label8"), {720, 4080, 4695, 1695});
     Label8->setFont(carattere(QStringLiteral("Arial"), 12));
+
+    segnaSeBloccato(this, QStringLiteral("SoundsEnabled"), {Check3}, {600, 1215, 2895, 300});
+    segnaSeBloccato(this, QStringLiteral("VoiceEnabled"), {Check1}, {600, 1935, 2895, 300});
+    segnaSeBloccato(this, QStringLiteral("UseWavFiles"), {Check4}, {600, 3615, 3495, 300});
+    segnaSeBloccato(this, QStringLiteral("VoiceSpeed"), {HScroll2}, {6100, 1500, 2100, 300});
+    segnaSeBloccato(this, QStringLiteral("VoiceIndex"), {Combo1}, {4560, 2800, 3615, 300});
 
     BottoneEsci = new QToolButton(this);
     posiziona(BottoneEsci, QStringLiteral("BottoneEsci"), {5880, 4320, 1935, 1215});

@@ -1,6 +1,8 @@
 #include "ScanOptionControls.h"
 
 #include "PanelControls.h"
+#include "SchoolMark.h"
+#include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
 
 #include <QCheckBox>
@@ -101,15 +103,21 @@ QWidget *nuovoControlloOpzione(QWidget *parent, const OptionRow &row, const QRec
     const QString caption = QString::fromUtf8(row.caption);
     const QFont font = carattere(QStringLiteral("Arial"), 12);
 
+    // A key the school locks: the control shows its value, disabled, the caption says why.
+    const bool locked = isLocked(QString::fromLatin1(row.key));
+    const QString shown = locked ? caption + QStringLiteral(" (") + QString::fromUtf8(ImpostatoDallaScuola) + QLatin1Char(')') : caption;
+
     if (row.kind == OptionKind::Check) {
-        QWidget *box = nuovaCasella(parent, *key, caption, changed);
+        QWidget *box = nuovaCasella(parent, *key, shown, changed);
         posiziona(box, QString::fromLatin1(row.key), twips);
         box->setFont(font);
+        box->setAccessibleName(caption);
+        box->setEnabled(!locked);
         return box;
     }
 
     const QRect captionRect(twips.left(), twips.top(), twips.width() - controlWidth - 60, twips.height());
-    QLabel *label = nuovaEtichetta(parent, QStringLiteral("Label_") + QString::fromLatin1(row.key), captionRect, caption);
+    QLabel *label = nuovaEtichetta(parent, QStringLiteral("Label_") + QString::fromLatin1(row.key), captionRect, shown);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setFont(font);
 
@@ -120,6 +128,7 @@ QWidget *nuovoControlloOpzione(QWidget *parent, const OptionRow &row, const QRec
               QRect(twips.right() + 1 - controlWidth, twips.top(), controlWidth, twips.height()));
     control->setFont(font);
     control->setAccessibleName(caption);
+    control->setEnabled(!locked);
     label->setBuddy(control);
     return control;
 }

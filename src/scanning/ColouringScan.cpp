@@ -2,6 +2,7 @@
 
 #include "ReadingOrder.h"
 #include "SettingsScan.h"
+#include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 
@@ -352,7 +353,8 @@ void ColouringScan::dropScanPosition()
 
 int ColouringScan::menuItemCount() const
 {
-    return ScanOptions.SettingsInScan == 1 && m_screen.settingsScreen() ? ColouringScreen::MenuButtons + 1
+    return ScanOptions.SettingsInScan == 1 && settingsPanelsShown() && m_screen.settingsScreen()
+               ? ColouringScreen::MenuButtons + 1
                                                                          : ColouringScreen::MenuButtons;
 }
 

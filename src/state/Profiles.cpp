@@ -5,6 +5,7 @@
 
 #include "FileAccess.h"
 #include "ScanOptions.h"
+#include "SchoolSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,7 +155,8 @@ SaveResult copySettings(const std::optional<Profile> &from, const Profile &to, b
     }
     const QByteArray scan = readRegularFile(fromScan, MaxSettingsFileBytes).value_or(QByteArray());
     if (keepWork) {
-        ScanOptionsRecord options = parseScanOptions(scan);
+        // Written whole: the keys the source lacks are the school's defaults, as they load.
+        ScanOptionsRecord options = parseScanOptions(scanOptionsFileBytes(schoolScanOptions()) + scan);
         options.KeepWork = 1;
         return writeWholeFile(toScan, scanOptionsFileBytes(options));
     }

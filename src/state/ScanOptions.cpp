@@ -1,5 +1,6 @@
 #include "ScanOptions.h"
 
+#include "SchoolSettings.h"
 #include "SwitchNames.h"
 
 #include <QBuffer>
@@ -120,25 +121,28 @@ std::optional<int> parseWidth(const QByteArray &text)
     return v;
 }
 
-void applyLine(QByteArray line, ScanOptionsRecord &options)
+// False for a line given up: no "=", an unknown key, a wrong value.
+bool applyLine(QByteArray line, ScanOptionsRecord &options)
 {
     if (line.endsWith('\r'))
         line.chop(1);
     const QByteArray t = line.trimmed();
     if (t.isEmpty() || t.startsWith('#'))
-        return;
+        return true;
     const qsizetype equals = t.indexOf('=');
     if (equals < 0)
-        return;
+        return false;
     const QByteArray name = t.left(equals).trimmed();
     for (const ScanOptionKey &key : Keys) {
         if (name == key.name) {
             const QByteArray value = t.mid(equals + 1);
-            if (const auto v = key.parse ? key.parse(value.trimmed()) : parseValue(value, key))
+            const auto v = key.parse ? key.parse(value.trimmed()) : parseValue(value, key);
+            if (v)
                 options.*key.field = *v;
-            return;
+            return v.has_value();
         }
     }
+    return false;
 }
 
 ScanOptionsRecord defaults()
@@ -149,10 +153,14 @@ ScanOptionsRecord defaults()
     return options;
 }
 
-// Reads line by line from any device, skipping lines longer than any we write.
-ScanOptionsRecord readOptions(QIODevice &in)
+// Reads line by line from any device over `base`, skipping lines longer than any we write.
+ScanOptionsRecord readOptions(QIODevice &in, const ScanOptionsRecord &base, int *wrongLines = nullptr)
 {
-    ScanOptionsRecord options = defaults();
+    ScanOptionsRecord options = base;
+    auto wrong = [&] {
+        if (wrongLines)
+            ++*wrongLines;
+    };
     qint64 read = 0;
     while (!in.atEnd() && read < MaxFileBytes) {
         QByteArray line = in.readLine(MaxLineBytes + 2);
@@ -169,11 +177,13 @@ ScanOptionsRecord readOptions(QIODevice &in)
                 if (rest.endsWith('\n'))
                     break;
             }
+            wrong();
             continue;
         }
         if (line.endsWith('\n'))
             line.chop(1);
-        applyLine(line, options);
+        if (!applyLine(line, options))
+            wrong();
     }
     return options;
 }
@@ -199,13 +209,17 @@ QString scanOptionsFilePath()
 
 void setScanOptionsFilePath(const QString &path) { filePathInUse() = path; }
 
-ScanOptionsRecord parseScanOptions(const QByteArray &bytes)
+ScanOptionsRecord parseScanOptions(const QByteArray &bytes, int *wrongLines)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return readOptions(buffer);
+    if (wrongLines)
+        *wrongLines = 0;
+    return readOptions(buffer, defaults(), wrongLines);
 }
+
+ScanOptionsRecord builtInScanOptions() { return defaults(); }
 
 QByteArray scanOptionsFileBytes(const ScanOptionsRecord &options)
 {
@@ -233,20 +247,22 @@ int switchNumber(int code)
 void resetScanningOptions()
 {
     const ScanOptionsRecord kept = ScanOptions;
-    ScanOptions = defaults();
+    ScanOptions = schoolScanOptions();
     ScanOptions.SaveOnLeave = kept.SaveOnLeave;
     ScanOptions.KeepWork = kept.KeepWork;
     ScanOptions.WorkFirst = kept.WorkFirst;
+    applyScanOptionLocks(ScanOptions);
 }
 
 void CaricaOpzioniScansione()
 {
+    // A key the user's file lacks takes the school's default too.
     QFile f(scanOptionsFilePath());
-    if (!EsisteFile(f.fileName()) || !f.open(QIODevice::ReadOnly)) {
-        ScanOptions = defaults();
-        return;
-    }
-    ScanOptions = readOptions(f);
+    ScanOptionsRecord options = schoolScanOptions();
+    if (EsisteFile(f.fileName()) && f.open(QIODevice::ReadOnly))
+        options = readOptions(f, options);
+    applyScanOptionLocks(options);
+    ScanOptions = options;
 }
 
 SaveResult SalvaOpzioniScansione()

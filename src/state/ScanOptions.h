@@ -71,16 +71,20 @@ QString scanOptionsFilePath();
 void setScanOptionsFilePath(const QString &path); // empty: the default file
 
 // The record a file's bytes describe; anything the bytes do not give well is a default.
-ScanOptionsRecord parseScanOptions(const QByteArray &bytes);
+// `wrongLines` counts the lines given up: unknown keys, values out of range, no "=".
+ScanOptionsRecord parseScanOptions(const QByteArray &bytes, int *wrongLines = nullptr);
+ScanOptionsRecord builtInScanOptions(); // every key's default
 QByteArray scanOptionsFileBytes(const ScanOptionsRecord &options);
 
 // Which switch a key code or mouse code (as SwitchNames.h gives them) is: 1 the step switch
 // (Switch1), 2 the choose switch (Switch2), 0 neither. The keypad's enter goes with the main one.
 int switchNumber(int code);
 
-// A helper's way back (Ctrl+Shift+R): every scanning option to its default; keeping the
-// work and saving pictures are no scanning options and stay.
+// A helper's way back (Ctrl+Shift+R): every scanning option to its default (the school's,
+// when it gives one); keeping the work and saving pictures are no scanning options and stay;
+// the school's locked values stay too.
 void resetScanningOptions();
 
-void CaricaOpzioniScansione(); // a missing or unreadable file means all defaults
+// A missing or unreadable file means the school's defaults; locked values last.
+void CaricaOpzioniScansione();
 SaveResult SalvaOpzioniScansione();

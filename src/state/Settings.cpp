@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "DefaultPalette.h"
+#include "SchoolSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,9 @@ QString &rootOverride()
 }
 
 constexpr int LineCount = 73;
+// Lines that hold a number: the count, twenty colours, the scan colour, the input method, the
+// speed, the voice, its speed, the bar's place and the scheme.
+constexpr int NumberLineCount = 28;
 // A real file is a few kilobytes; anything longer per line is not ours.
 constexpr qint64 MaxLineBytes = 32 * 1024;
 const QString MakerWebAddress = QStringLiteral("www.velmora.it");
@@ -111,20 +115,28 @@ std::optional<QList<QByteArray>> readLines(const QString &path)
     return lines;
 }
 
-bool fillFromLines(const QList<QByteArray> &l, SettingsRecord &s)
+// With `wrongLines`, a wrong number keeps the record's value, is counted and reading goes on.
+bool fillFromLines(const QList<QByteArray> &l, SettingsRecord &s, int *wrongLines = nullptr)
 {
     int n = 0;
+    auto counted = [&](bool ok) {
+        if (!ok && wrongLines) {
+            ++*wrongLines;
+            return true;
+        }
+        return ok;
+    };
     auto num = [&](double &out) {
         auto v = parseNumber(l[n++]);
         if (v)
             out = *v;
-        return v.has_value();
+        return counted(v.has_value());
     };
     auto int16 = [&](int16_t &out) {
         auto v = parseInt16(l[n++]);
         if (v)
             out = *v;
-        return v.has_value();
+        return counted(v.has_value());
     };
     if (!int16(s.ColorCount))
         return false;
@@ -247,9 +259,11 @@ QString programSettingsFolder() { return QDir(makerSettingsFolder()).filePath(QS
 QString defaultSettingsFilePath() { return QDir(programSettingsFolder()).filePath(QStringLiteral("tingolo.ini")); }
 QString readmeFilePath() { return QDir(makerSettingsFolder()).filePath(QStringLiteral("leggimi.txt")); }
 
-void ImpostazioniPredefinite()
+void ImpostazioniPredefinite() { Settings = builtInSettings(); }
+
+SettingsRecord builtInSettings()
 {
-    SettingsRecord &s = Settings;
+    SettingsRecord s;
     s.ColorCount = 6;
     for (int i = 0; i < 20; ++i) {
         s.PaletteColors[i] = DefaultPalette[i].colour;
@@ -268,24 +282,36 @@ void ImpostazioniPredefinite()
     s.PaletteBarPosition = 0;
     s.ContrastScheme = 0;
     s.UseWavFiles = false;
+    return s;
+}
+
+bool readSettingsFile(const QString &path, SettingsRecord &out, int *wrongLines)
+{
+    // Read into a copy: a file that fails half-way must leave nothing of itself behind.
+    SettingsRecord loaded = out;
+    int wrong = 0;
+    const auto lines = readLines(path);
+    if (!lines || !fillFromLines(*lines, loaded, wrongLines ? &wrong : nullptr))
+        return false;
+    // Mostly wrong is no settings file with a few slips: its texts would be nonsense too.
+    if (wrong * 2 > NumberLineCount)
+        return false;
+    out = loaded;
+    if (wrongLines)
+        *wrongLines = wrong;
+    return true;
 }
 
 void CaricaImpostazioni()
 {
     loadedFromFile() = false;
-    if (!EsisteFile(SettingsFilePath)) {
-        ImpostazioniPredefinite();
-        return;
-    }
-    // Read into a copy: a file that fails half-way must leave nothing of itself behind.
-    SettingsRecord loaded = Settings;
-    const auto lines = readLines(SettingsFilePath);
-    if (lines && fillFromLines(*lines, loaded)) {
-        Settings = loaded;
+    SettingsRecord loaded = schoolSettings();
+    if (EsisteFile(SettingsFilePath) && readSettingsFile(SettingsFilePath, loaded))
         loadedFromFile() = true;
-    }
     else
-        ImpostazioniPredefinite();
+        loaded = schoolSettings(); // no file of one's own, or a damaged one: the school's defaults
+    applySettingsLocks(loaded);
+    Settings = loaded;
 }
 
 SaveResult CreaCartelleImpostazioni()

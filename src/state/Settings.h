@@ -45,6 +45,12 @@ struct SaveResult {
 };
 
 void ImpostazioniPredefinite();
+SettingsRecord builtInSettings(); // the values ImpostazioniPredefinite sets
+// A settings file read into `out`; false, `out` untouched, when it is missing, short or not
+// ours. Without `wrongLines` a wrong number spoils the whole file; with it, that line keeps
+// `out`'s value and is counted.
+bool readSettingsFile(const QString &path, SettingsRecord &out, int *wrongLines = nullptr);
+// The user's (or profile's) file; without one, the school's defaults; locked values last.
 void CaricaImpostazioni();
 SaveResult SalvaImpostazioni();
 // The maker's and the program's settings folders, made (with the maker's readme) when missing.

@@ -1,6 +1,7 @@
 // The program's command line: help, version and mistakes answered without a display, Qt's own
 // options left to Qt, and the manual page naming every option, key and file.
 #include "app/CommandLine.h"
+#include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
 
 #include <QFile>
@@ -167,8 +168,14 @@ private slots:
         for (const ScanOptionKey &key : scanOptionKeys())
             if (!text.contains(QStringLiteral("%1 (").arg(QLatin1String(key.name))))
                 missing << QLatin1String(key.name);
+        // Every name a school may lock, with the line it names.
+        for (const QString &name : settingsLineNames())
+            if (!QRegularExpression(QStringLiteral("\\b%1\\b[^\\n]*\\(lines? \\d").arg(name)).match(text).hasMatch())
+                missing << name;
         for (const char *words : {"tingolo.ini", "scansione.ini", ".local/share/Tingolo/swf", "Pictures/Tingolo", "Ctrl+D",
-                                  "Ctrl+S", "Ctrl+C", "Ctrl+I", "Ctrl+V", "Ctrl+K", "Ctrl+Shift+R", "SIGTERM"})
+                                  "Ctrl+S", "Ctrl+C", "Ctrl+I", "Ctrl+V", "Ctrl+K", "Ctrl+Shift+R", "SIGTERM",
+                                  "bloccate.ini", "XDG_CONFIG_DIRS", "Bloccate=", "Pannelli=0", "Ctrl+Shift+F12",
+                                  "impostato dalla scuola", "/usr/share/doc/tingolo/examples/"})
             if (!text.contains(QLatin1String(words)))
                 missing << QLatin1String(words);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));

@@ -136,6 +136,8 @@ private slots:
                 << QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/").arg(QLatin1String(size)) + AppId + ".png" << none;
         QTest::newRow("copyright") << "/usr/share/doc/tingolo/copyright" << none;
         QTest::newRow("changelog") << "/usr/share/doc/tingolo/changelog.gz" << none;
+        for (const char *example : {"tingolo.ini", "scansione.ini", "bloccate.ini"})
+            QTest::newRow(example) << "/usr/share/doc/tingolo/examples/" + QLatin1String(example) << none;
         for (const QString &swf : shippedDrawings())
             QTest::newRow(qPrintable(swf)) << "/usr/lib/tingolo/swf/" + swf << none;
     }
@@ -145,6 +147,12 @@ private slots:
         QFETCH(QString, linkTarget);
         const QString entry = linkTarget.isEmpty() ? path : path + QStringLiteral(" -> ") + linkTarget;
         QVERIFY2(m_listing.contains(entry), qPrintable(entry + QStringLiteral(" not in\n") + m_listing.join(QLatin1Char('\n'))));
+    }
+
+    void noSchoolFilesInstalled()
+    {
+        // The school's files are the technician's: the package puts nothing under /etc.
+        QCOMPARE(m_listing.filter(QRegularExpression(QStringLiteral("^/etc/"))), QStringList());
     }
 
     void iconsHaveTheirSize_data()
