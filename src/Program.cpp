@@ -8,10 +8,12 @@
 #include "profiles/FormChiColora.h"
 #include "speech/SoundPlayer.h"
 #include "state/KeptWork.h"
+#include "state/ProfileLock.h"
 #include "state/ScanOptions.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +53,11 @@ bool startProgram(SingleInstance &instance, const ProfileStart &start)
     initPictures();
     setSystemAlert(&QApplication::beep);
     setColouringScreenFactory([]() -> QWidget * { return new FormColora; });
+    // The lock of the child in use, kept alive for other computers sharing the home.
+    auto *heartbeat = new QTimer(qApp);
+    heartbeat->setInterval(HeartbeatInterval);
+    QObject::connect(heartbeat, &QTimer::timeout, heartbeat, [] { profileHeartbeat(); });
+    heartbeat->start();
     return Main(instance, [start] {
         switch (start.kind) {
         case ProfileStart::Child:

@@ -1,6 +1,7 @@
 #include "ExitSequence.h"
 
 #include "state/ExitReleases.h"
+#include "state/ProfileLock.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "platform/Dialogs.h"
@@ -30,6 +31,8 @@ QStringList saveSettings()
 {
     // Both files, each on its own: one failing never keeps the other from being written.
     QStringList failed;
+    if (profileIsReadOnly())
+        return failed; // another computer has this child open: its files are left to it
     for (const SaveResult &saved : {SalvaImpostazioni(), SalvaOpzioniScansione()}) {
         if (!saved.ok && !failed.contains(saved.error))
             failed << saved.error;

@@ -3,6 +3,8 @@
 #include "adddrawing/DrawingsMenu.h"
 #include "widgets/ArrowImage.h"
 #include "widgets/CornerMessage.h"
+#include "state/ProfileLock.h"
+#include "state/SharedDrawings.h"
 #include "widgets/HighlightRing.h"
 #include "widgets/KeyReceiver.h"
 #include "widgets/PictureBox.h"
@@ -165,6 +167,12 @@ void FormScegli::Form_Activate()
     // 6. The scanning timer and the start of a scan.
     startScan();
     lightAddedDrawing();
+
+    // For the helper: a child open on another computer, a shared folder that did not answer.
+    QStringList notices{takeProfileNotice(), takeSharedFoldersNotice()};
+    notices.removeAll(QString());
+    if (!notices.isEmpty())
+        m_message->showFor(notices.join(QLatin1Char('\n')), 10000);
 }
 
 bool FormScegli::isCellShown(int cell) const { return !m_picture1[cell]->isHidden(); }

@@ -64,8 +64,7 @@ void FormScegli::showKeptWork(int slot)
     const int n = ShownPage * 6 + slot;
     if (ScanOptions.KeepWork != 1 || n < 0 || n >= DrawingCount)
         return;
-    const RegionColours kept =
-        readKeptWork(catalogueEntryPath(n), keptWorkPath(DrawingFiles[size_t(n)], DrawingOrigins[size_t(n)]));
+    const RegionColours kept = readKeptWork(catalogueEntryPath(n), keptWorkPathOf(n));
     for (auto it = kept.cbegin(); it != kept.cend() && it.key() <= ThumbRegionCounts[slot]; ++it)
         ColoraOggetto(*m_views[slot], interiorPath(it.key()), ColoreInEsadecimale(it.value().number()));
 }

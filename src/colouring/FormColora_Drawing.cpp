@@ -41,8 +41,7 @@ void FormColora::ApriFileSWF()
     const int chosen = SelectedDrawing;
     const QString moviePath = chosen >= 0 && chosen < MaxDrawings ? catalogueEntryPath(chosen) : QString();
     Disegno().load(moviePath);
-    const QString keptPath =
-        moviePath.isEmpty() ? QString() : keptWorkPath(DrawingFiles[size_t(chosen)], DrawingOrigins[size_t(chosen)]);
+    const QString keptPath = moviePath.isEmpty() ? QString() : keptWorkPathOf(chosen);
     m_keeper = std::make_unique<WorkKeeper>(moviePath, keptPath, ScanOptions.KeepWork == 1 && !moviePath.isEmpty());
 
     // 5. and 6. Count the regions at once, hide their contours, record the fill.

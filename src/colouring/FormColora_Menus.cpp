@@ -192,16 +192,7 @@ void FormColora::CambiaBambino()
     if (m_keeper)
         m_keeper->flush();
     // Leaving a child is like the bee for their settings: what the helper set for them stays.
-    QStringList failed;
-    for (const SaveResult &saved : {SalvaImpostazioni(), SalvaOpzioniScansione()}) {
-        if (!saved.ok && !failed.contains(saved.error))
-            failed << saved.error;
-    }
-    if (!failed.isEmpty())
-        dialogs().message(this,
-                          QStringLiteral("Non è stato possibile salvare le impostazioni nel file:\n%1")
-                              .arg(failed.join(QLatin1Char('\n'))),
-                          QStringLiteral("Errore"), MessageIcon::Critical);
+    saveSettingsTellingFailure(this);
     close();
     handler();
 }

@@ -1,6 +1,7 @@
 #include "WorkKeeper.h"
 
 #include "state/EndSavers.h"
+#include "state/ProfileLock.h"
 
 #include <QFileInfo>
 #include <QtDebug>
@@ -62,6 +63,8 @@ void WorkKeeper::flush()
     if (!m_keep || !m_pending || !m_fingerprint)
         return;
     m_pending = false;
+    if (profileIsReadOnly())
+        return; // another computer has this child open: its work is left to it
     const SaveResult saved = writeKeptWork(m_name, *m_fingerprint, m_keptPath, m_colours);
     if (!saved.ok)
         qWarning().noquote() << "Kept work could not be written:" << saved.error;

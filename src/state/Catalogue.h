@@ -1,6 +1,7 @@
 #pragma once
 // The drawings the user can colour: the SWF files of the swf folder beside the program, then
-// those of the user's own drawings folder, listed once at start.
+// those of the user's own drawings folder, then those of the school's shared folders, listed
+// once at start.
 
 #include <QString>
 #include <array>
@@ -8,11 +9,13 @@
 
 inline constexpr int MaxDrawings = 201;
 
-// Which folder an entry came from: the same name may be in both.
-enum class DrawingOrigin : uint8_t { Program, User };
+// Which folder an entry came from: the same name may be in several.
+enum class DrawingOrigin : uint8_t { Program, User, School };
 
 extern std::array<QString, MaxDrawings> DrawingFiles;
 extern std::array<DrawingOrigin, MaxDrawings> DrawingOrigins;
+// The shared folder of each School entry; empty for the others.
+extern std::array<QString, MaxDrawings> DrawingSharedFolders;
 extern int16_t DrawingCount;
 
 void ElencaDisegni();

@@ -58,10 +58,24 @@ std::optional<QByteArray> drawingFingerprint(const QString &drawingPath)
 
 QString keptWorkFolder() { return settingsFolderInUse() + QStringLiteral("/lavori"); }
 
-QString keptWorkPath(const QString &drawingName, DrawingOrigin origin)
+QString keptWorkPath(const QString &drawingName, DrawingOrigin origin, const QString &sharedFolder)
 {
-    const QString folder = origin == DrawingOrigin::User ? keptWorkFolder() + QStringLiteral("/utente") : keptWorkFolder();
+    QString folder = keptWorkFolder();
+    if (origin == DrawingOrigin::User)
+        folder += QStringLiteral("/utente");
+    else if (origin == DrawingOrigin::School)
+        folder += QStringLiteral("/scuola/")
+            + QString::fromLatin1(
+                  QCryptographicHash::hash(nativeFileName(sharedFolder), QCryptographicHash::Sha1).toHex().left(16));
     return folder + QLatin1Char('/') + drawingName + Suffix;
+}
+
+QString keptWorkPathOf(int index)
+{
+    if (index < 0 || index >= MaxDrawings)
+        return {};
+    const auto i = size_t(index);
+    return keptWorkPath(DrawingFiles[i], DrawingOrigins[i], DrawingSharedFolders[i]);
 }
 
 QByteArray keptWorkBytes(const QString &drawingName, const QByteArray &fingerprint, const RegionColours &colours)
@@ -161,19 +175,27 @@ bool hasKeptWork(int index)
 {
     if (index < 0 || index >= DrawingCount)
         return false;
-    return QFileInfo(keptWorkPath(DrawingFiles[size_t(index)], DrawingOrigins[size_t(index)])).isFile();
+    return QFileInfo(keptWorkPathOf(index)).isFile();
 }
 
 void putKeptWorkFirst()
 {
-    std::vector<std::pair<QString, DrawingOrigin>> started, others;
-    for (int i = 0; i < DrawingCount; ++i)
-        (hasKeptWork(i) ? started : others).emplace_back(DrawingFiles[size_t(i)], DrawingOrigins[size_t(i)]);
-    int n = 0;
+    struct Entry {
+        QString name;
+        DrawingOrigin origin;
+        QString sharedFolder;
+    };
+    std::vector<Entry> started, others;
+    for (int i = 0; i < DrawingCount; ++i) {
+        const auto at = size_t(i);
+        (hasKeptWork(i) ? started : others).push_back({DrawingFiles[at], DrawingOrigins[at], DrawingSharedFolders[at]});
+    }
+    size_t n = 0;
     for (const auto &part : {started, others}) {
-        for (const auto &[name, origin] : part) {
-            DrawingFiles[size_t(n)] = name;
-            DrawingOrigins[size_t(n++)] = origin;
+        for (const Entry &entry : part) {
+            DrawingFiles[n] = entry.name;
+            DrawingOrigins[n] = entry.origin;
+            DrawingSharedFolders[n++] = entry.sharedFolder;
         }
     }
 }

@@ -28,8 +28,11 @@ std::optional<QByteArray> drawingFingerprint(const QString &drawingPath);
 // <settings folder in use>/lavori
 QString keptWorkFolder();
 // The file keeping the work on a catalogue drawing; the user's own drawings have a folder of
-// their own, as a name may be in both.
-QString keptWorkPath(const QString &drawingName, DrawingOrigin origin);
+// their own, as a name may be in both, and so has each shared folder (`sharedFolder`, for
+// School drawings only): lavori/scuola/<16 hex digits of the folder's SHA-1>/.
+QString keptWorkPath(const QString &drawingName, DrawingOrigin origin, const QString &sharedFolder = {});
+// The same for catalogue entry `index`.
+QString keptWorkPathOf(int index);
 
 QByteArray keptWorkBytes(const QString &drawingName, const QByteArray &fingerprint, const RegionColours &colours);
 // The colours the bytes keep for this drawing and fingerprint; nothing when the bytes are not

@@ -1,5 +1,8 @@
 #include "Profiles.h"
 
+#include "state/ExitReleases.h"
+#include "state/ProfileLock.h"
+
 #include "FileAccess.h"
 #include "ScanOptions.h"
 #include "SchoolSettings.h"
@@ -332,8 +335,41 @@ SaveResult removeProfile(const Profile &profile)
     return {};
 }
 
+namespace {
+// The lock of the profile left goes; the new one's is taken, or found held elsewhere.
+void moveProfileLock(const std::optional<Profile> &from, const std::optional<Profile> &to)
+{
+    static bool releaseAtExit = false;
+    if (from && !(to && to->folder == from->folder) && !profileIsReadOnly())
+        releaseProfileLock(profilePath(*from));
+    if (!to) {
+        setProfileReadOnly(false);
+        return;
+    }
+    if (from && from->folder == to->folder && !profileIsReadOnly())
+        return; // still ours
+    LockHolder holder;
+    const bool readOnly = takeProfileLock(profilePath(*to), &holder) == LockState::ReadOnly;
+    setProfileReadOnly(readOnly, holder.host);
+    if (readOnly)
+        qWarning().noquote() << QStringLiteral("Profile %1 is in use on %2, process %3, since %4: opened read-only")
+                                    .arg(profilePath(*to), holder.host)
+                                    .arg(holder.process)
+                                    .arg(holder.time.toString(Qt::ISODate));
+    if (!releaseAtExit) {
+        releaseAtExit = true;
+        addExitRelease([] {
+            releaseAtExit = false;
+            if (const auto profile = currentProfile(); profile && !profileIsReadOnly())
+                releaseProfileLock(profilePath(*profile));
+        });
+    }
+}
+} // namespace
+
 void useProfile(const std::optional<Profile> &profile)
 {
+    moveProfileLock(inUse(), profile);
     if (profile) {
         SettingsFilePath = filePath(*profile, SettingsFile);
         setScanOptionsFilePath(filePath(*profile, ScanFile));

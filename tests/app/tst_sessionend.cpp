@@ -7,6 +7,8 @@
 #include "app/Screens.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
+#include "state/ProfileLock.h"
+#include "state/Profiles.h"
 #include "state/ScanOptions.h"
 #include "state/Settings.h"
 #include "support/FakeDialogs.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -192,6 +195,122 @@ private slots:
         ImpostazioniPredefinite();
         CaricaImpostazioni();
         QCOMPARE(Settings.ColorCount, int16_t(9));
+    }
+
+    // A child open on another computer (its lock alive there): the end writes none of their
+    // files, says nothing failed and leaves the other's lock; a child held here has both files
+    // written and the lock removed.
+    void endingWithAChildOpenElsewhere_data()
+    {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("held here") << false;
+        QTest::newRow("open on another computer") << true;
+    }
+    void endingWithAChildOpenElsewhere()
+    {
+        QFETCH(bool, elsewhere);
+        const ProfileResult child = createProfile(QStringLiteral("Anna"));
+        QVERIFY2(child.ok, qPrintable(child.error));
+        const QString folder = profilePath(child.profile);
+        const QString lock = folder + QLatin1Char('/') + ProfileLockFileName;
+        const LockHolder other{QStringLiteral("aula-7"), 5,
+                               QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC)};
+        if (elsewhere) {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(lockFileBytes(other));
+        }
+        const QByteArray settingsBefore = readAll(folder + QStringLiteral("/tingolo.ini"));
+        const QByteArray scanBefore = readAll(folder + QStringLiteral("/scansione.ini"));
+        if (elsewhere)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("in use on aula-7")));
+        useProfile(child.profile);
+        QCOMPARE(profileIsReadOnly(), elsewhere);
+        Settings.ColorCount = 11;
+        ScanOptions.HighlightStyle = 2;
+
+        end(Ending::Sigterm, m_chooser);
+        QTRY_COMPARE(m_ends, 1);
+        QVERIFY(m_dialogs.messages.isEmpty()); // nothing failed: nothing was to be written
+        if (elsewhere) {
+            QCOMPARE(readAll(folder + QStringLiteral("/tingolo.ini")), settingsBefore);
+            QCOMPARE(readAll(folder + QStringLiteral("/scansione.ini")), scanBefore);
+            QCOMPARE(parseLockFile(readAll(lock)), other);
+        } else {
+            ImpostazioniPredefinite();
+            ScanOptions = ScanOptionsRecord{};
+            CaricaImpostazioni();
+            CaricaOpzioniScansione();
+            QCOMPARE(Settings.ColorCount, int16_t(11));
+            QCOMPARE(ScanOptions.HighlightStyle, 2);
+            QVERIFY(!QFileInfo::exists(lock));
+        }
+        useProfile(std::nullopt);
+    }
+
+    // Two computers sharing a child's home: two real programs, each with its own home, one
+    // profiles folder. The second opens the child read-only: its end writes nothing and leaves
+    // the first's lock; the first's end writes the child's files and removes its lock.
+    void twoProgramsShareAProfilesFolder()
+    {
+        const QString profiles = path("server/profili");
+        const QString anna = profiles + QStringLiteral("/Anna");
+        QVERIFY(QDir().mkpath(anna));
+        {
+            QFile f(anna + QStringLiteral("/profilo.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Nome=Anna\n");
+        }
+        QProcess programs[2];
+        QString runtimes[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString home = path(QStringLiteral("home%1").arg(i));
+            const QString tingolo = home + QStringLiteral("/config/ImpostazioniProgrammiVelmora/Tingolo");
+            QVERIFY(QDir().mkpath(tingolo));
+            QVERIFY(QFile::link(profiles, tingolo + QStringLiteral("/profili")));
+            runtimes[i] = home + QStringLiteral("/runtime");
+            QVERIFY(QDir().mkpath(runtimes[i]));
+            QFile::setPermissions(runtimes[i], QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("HOME", home);
+            env.insert("XDG_RUNTIME_DIR", runtimes[i]);
+            env.insert("XDG_CONFIG_HOME", home + QStringLiteral("/config"));
+            env.insert("XDG_DATA_HOME", home + QStringLiteral("/data"));
+            programs[i].setProcessEnvironment(env);
+        }
+        const QString lock = anna + QLatin1Char('/') + ProfileLockFileName;
+        const auto lockProcess = [&lock] {
+            const auto holder = parseLockFile(readAll(lock));
+            return holder ? holder->process : qint64(0);
+        };
+        const auto startAndSettle = [](QProcess &program, const QString &runtime) {
+            program.start(QStringLiteral(PROGRAM_EXE), {QStringLiteral("--profilo"), QStringLiteral("Anna")});
+            qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+            return program.waitForStarted() && waitUntilHoldingLock(program, SingleInstance::defaultLockPath());
+        };
+        const auto end = [](QProcess &program) {
+            program.terminate();
+            return program.waitForFinished(20000) && program.exitStatus() == QProcess::NormalExit
+                && program.exitCode() == 0;
+        };
+
+        QVERIFY(startAndSettle(programs[0], runtimes[0]));
+        QTRY_COMPARE_WITH_TIMEOUT(lockProcess(), programs[0].processId(), 30000);
+        QVERIFY(startAndSettle(programs[1], runtimes[1]));
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(programs[1], SIGTERM), 30000);
+        QVERIFY(end(programs[1]));
+        const QByteArray said = programs[1].readAllStandardError();
+        QVERIFY2(said.contains("read-only"), said.constData());
+        QVERIFY(!QFileInfo::exists(anna + QStringLiteral("/tingolo.ini")));
+        QVERIFY(!QFileInfo::exists(anna + QStringLiteral("/scansione.ini")));
+        QCOMPARE(lockProcess(), programs[0].processId());
+
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(programs[0], SIGTERM), 30000);
+        QVERIFY(end(programs[0]));
+        QVERIFY(QFileInfo::exists(anna + QStringLiteral("/tingolo.ini")));
+        QVERIFY(readAll(anna + QStringLiteral("/scansione.ini")).contains("Switch1=Space"));
+        QVERIFY(!QFileInfo::exists(lock));
     }
 
     // The real program, ended by the session's SIGTERM: the settings it loaded are written

@@ -2,17 +2,50 @@
 #include "ChooserTestSetup.h"
 
 #include "drawing/DrawingProtocol.h"
+#include "state/SharedDrawings.h"
+#include "widgets/CornerMessage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
 // Clicks a cell on its margin, away from its drawing view or arrow picture.
 void clickCellMargin(FormScegli &form, int cell) { QTest::mouseClick(form.Picture1(cell), Qt::LeftButton, {}, QPoint(2, 2)); }
 void moveOverCellMargin(FormScegli &form, int cell) { QTest::mouseMove(form.Picture1(cell), QPoint(2, 2)); }
+
+// A shared folder that hangs until released, as a network share whose server went away; the
+// rest read for real. Lives for the whole run: its thread may outlive a test.
+class HungShare final : public SharedFolderReader {
+public:
+    std::optional<QStringList> list(const QString &folder, QString *problem) override
+    {
+        if (folder == hung) {
+            std::unique_lock lock(m_mutex);
+            m_released.wait(lock, [this] { return m_free; });
+        }
+        return real->list(folder, problem);
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free = true;
+        m_released.notify_all();
+    }
+    SharedFolderReader *real = &sharedFolderReader();
+    QString hung;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_free = false;
+};
 
 } // namespace
 
@@ -372,6 +405,53 @@ private slots:
         QVERIFY(t.form->isCellShown(1));
         QVERIFY(!t.form->isCellShown(2));
         QVERIFY(!t.form->isCellShown(FormScegli::NextPageCell));
+    }
+
+    // The school's drawings after the program's; one gone since the listing shows blank and
+    // opens as any missing drawing does; a share that hangs is named to the helper.
+    void sharedDrawingsAndAHungShare()
+    {
+        ChooserTestSetup t;
+        QVERIFY(t.prepare(2));
+        QTemporaryDir shared, system;
+        QVERIFY(fillDrawingFolder(shared.path(), 4));
+        const QString folder = shared.filePath(QStringLiteral("swf"));
+        const QString hungFolder = shared.filePath(QStringLiteral("hung"));
+        QVERIFY(QDir().mkpath(hungFolder));
+        const QString tingolo = system.filePath(QStringLiteral("ImpostazioniProgrammiVelmora/Tingolo"));
+        QVERIFY(QDir().mkpath(tingolo));
+        {
+            QFile ini(tingolo + QStringLiteral("/cartelle.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("CartelleDisegni=" + hungFolder.toUtf8() + "\nCartelleDisegni=" + folder.toUtf8() + '\n');
+        }
+        qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
+        static auto *reader = new HungShare;
+        reader->hung = hungFolder;
+        const SharedFolderReaderSeam::Replacement replacement(*reader);
+        takeSharedFoldersNotice();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("hung did not answer")));
+        ElencaDisegni();
+        qunsetenv("XDG_CONFIG_DIRS");
+        QCOMPARE(int(DrawingCount), 6);
+        QCOMPARE(DrawingOrigins[2], DrawingOrigin::School);
+        QFile::remove(folder + QStringLiteral("/d001.swf")); // entry 3, gone since the listing
+
+        QVERIFY(t.start());
+        QCOMPARE(t.shownThumbnails(), 6);
+        QCOMPARE(t.shownMovie(2), folder + QStringLiteral("/d000.swf"));
+        QVERIFY(t.form->ThumbRegionCounts[2] > 0);
+        QCOMPARE(t.form->ThumbRegionCounts[3], int16_t(0));
+        auto *message = t.form->findChild<CornerMessage *>();
+        QVERIFY(message && message->isVisible());
+        QVERIFY2(message->text().contains(hungFolder), qPrintable(message->text()));
+
+        clickCellMargin(*t.form, 3);
+        QTRY_COMPARE(t.colouringOpened, 1);
+        QCOMPARE(int(SelectedDrawing), 3);
+        QCOMPARE(catalogueEntryPath(3), folder + QStringLiteral("/d001.swf"));
+        t.form->colouringScreen()->close();
+        reader->release();
     }
 
     // Clicks during the settle time run inside it; a second page change nests its reload.

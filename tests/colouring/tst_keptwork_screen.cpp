@@ -2,12 +2,14 @@
 // when the drawing is opened again, however it was left; without it nothing is written and
 // every drawing opens blank; "Ricomincia" starts the drawing again.
 #include "ColouringFixture.h"
+#include "FileBytes.h"
 #include "OffscreenDisplays.h"
 #include "app/SessionEnd.h"
 #include "app/ExitSequence.h"
 #include "colouring/WorkKeeper.h"
 #include "scanning/HeldKeys.h"
 #include "state/KeptWork.h"
+#include "state/ProfileLock.h"
 #include "state/ScanOptions.h"
 #include "state/EndSavers.h"
 #include "view/DrawingView.h"
@@ -163,6 +165,31 @@ private slots:
         colourTheCircle(0);
         leave(QStringLiteral("back to the chooser"), true); // what was kept, untouched
         QCOMPARE(readKeptWork(drawingPath(Name), keptFile()).value(2).rgb(), 0xFFFF0000u);
+    }
+
+    // A child open on another computer: the work kept there shows, nothing is written back,
+    // however the drawing is left.
+    void aChildOpenElsewhereShowsItsWorkAndWritesNone_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"back to the chooser", "the bee", "SIGTERM"})
+            QTest::newRow(how) << how;
+    }
+    void aChildOpenElsewhereShowsItsWorkAndWritesNone()
+    {
+        QFETCH(QString, how);
+        ScanOptions.KeepWork = 1;
+        QVERIFY(writeKeptWork(drawingPath(Name), keptFile(), {{1, ColourNumber::fromNumber(255)}}).ok);
+        const QByteArray kept = readAll(keptFile());
+        setProfileReadOnly(true, QStringLiteral("aula-7"));
+        QVERIFY(open());
+        QCOMPARE(form->RegionColors[1], QStringLiteral("FF0000"));
+        colourTheCircle(0);
+        QTest::qWait(WorkKeeper::WriteDelay * 3);
+        leave(how, true);
+        saveAtSessionEnd();
+        setProfileReadOnly(false);
+        QCOMPARE(readAll(keptFile()), kept);
     }
 
     void aChangedDrawingOpensBlank()
