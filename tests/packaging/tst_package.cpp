@@ -136,7 +136,8 @@ private slots:
                 << QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/").arg(QLatin1String(size)) + AppId + ".png" << none;
         QTest::newRow("copyright") << "/usr/share/doc/tingolo/copyright" << none;
         QTest::newRow("changelog") << "/usr/share/doc/tingolo/changelog.gz" << none;
-        for (const char *example : {"tingolo.ini", "scansione.ini", "bloccate.ini"})
+        QTest::newRow("classroom notes") << "/usr/share/doc/tingolo/classroom.md" << none;
+        for (const char *example : {"tingolo.ini", "scansione.ini", "bloccate.ini", "cartelle.ini"})
             QTest::newRow(example) << "/usr/share/doc/tingolo/examples/" + QLatin1String(example) << none;
         for (const QString &swf : shippedDrawings())
             QTest::newRow(qPrintable(swf)) << "/usr/lib/tingolo/swf/" + swf << none;

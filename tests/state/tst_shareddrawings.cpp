@@ -148,6 +148,15 @@ private slots:
         QCOMPARE(why.size(), refused);
     }
 
+    void shippedExampleReadsAsItSays()
+    {
+        QFile example(QStringLiteral(FIXTURES_DIR "/../packaging/examples/cartelle.ini"));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QStringList why;
+        QCOMPARE(parseSharedFolders(example.readAll(), &why), (QStringList{"/srv/disegni", "/srv/disegni-classe-2"}));
+        QVERIFY(why.isEmpty());
+    }
+
     void noFileNoSharedDrawings()
     {
         QVERIFY(touch(path("program/swf/a.swf")));
