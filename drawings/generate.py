@@ -38,14 +38,14 @@ FRAME = box(0, 0, WIDTH, HEIGHT)
 # The shapes are made as fine polylines (ARC_STEPS segments a quarter circle, CURVE_SAMPLES
 # points between two points of a smooth curve) and written as quadratic Bezier curves fitted to
 # them. How far a written outline may stray from the fine one, in pixels of the 800 x 600
-# picture: printed on A4 at 300 dpi it is scaled about 4.13 times, so the line art's 0.06 stays
-# a quarter of a printed pixel. A region's edge lies under the middle of the line art (4 px
+# picture: printed on A4 at 300 dpi it is scaled about 4.13 times, so the line art's 0.04 stays
+# a sixth of a printed pixel. A region's edge lies under the middle of the line art (4 px
 # either side at least), so it can stray more than the line itself: fewer curves keep every
 # drawing's tags well under the 10,000 bytes the reference Flash player reads before it draws
 # the first frame.
 ARC_STEPS = 64
 CURVE_SAMPLES = 48
-LINE_TOLERANCE = 0.06
+LINE_TOLERANCE = 0.04
 REGION_TOLERANCE = 0.5
 # A bend sharper than this between two points of a fine outline is a corner and stays one.
 CORNER_DEGREES = 12
@@ -1145,27 +1145,32 @@ def _fit(run, i, j, tolerance):
 
 
 def _fit_run(run, lo, hi, tolerance):
-    """Greedy: from each point the longest segment that stays within tolerance."""
+    """Greedy: from each point the longest segment that stays within tolerance. Short curves
+    may miss where long ones fit (their ends on the twip grid turn them more), so the search
+    reaches on past a miss and stops at the second one in a row."""
     run.lo, run.hi = lo, hi
     out, i = [], lo
     while i < hi:
-        good, reach = _fit(run, i, i + 1, tolerance), i + 1
-        step = 2
-        while reach < hi:
+        good, reach = _fit(run, i, i + 1, tolerance) or ("L", snap(run.at(i + 1))), i + 1
+        step, misses, bad = 2, 0, None
+        while reach < hi and misses < 2:
             j = min(i + step, hi)
             seg = _fit(run, i, j, tolerance)
-            if not seg:
-                bad = j
-                while bad - reach > 1:
-                    mid = (reach + bad) // 2
-                    seg = _fit(run, i, mid, tolerance)
-                    if seg:
-                        good, reach = seg, mid
-                    else:
-                        bad = mid
+            if seg:
+                good, reach, misses, bad = seg, j, 0, None
+            else:
+                misses += 1
+                bad = bad or j
+            if j == hi:
                 break
-            good, reach = seg, j
             step *= 2
+        while bad is not None and bad - reach > 1:
+            mid = (reach + bad) // 2
+            seg = _fit(run, i, mid, tolerance)
+            if seg:
+                good, reach = seg, mid
+            else:
+                bad = mid
         out.append(good)
         i = reach
     return out
