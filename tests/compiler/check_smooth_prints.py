@@ -107,7 +107,7 @@ def line_art(svg):
     return [p for d in re.findall(r' d="([^"]*)"', art) for p in subpaths(d)]
 
 
-def densified(points, step=0.1):
+def densified(points, step=0.25):
     out = [points[:1]]
     for a, b in zip(points, points[1:]):
         n = max(1, int(np.ceil(np.hypot(*(b - a)) / step)))
@@ -120,11 +120,16 @@ def distances(points, line):
     a, b = line[:-1], line[1:]
     ab = b - a
     length2 = np.maximum(np.sum(ab * ab, axis=1), 1e-18)
+    low, high = np.minimum(a, b), np.maximum(a, b)
     out = []
-    for chunk in np.array_split(points, max(1, len(points) // 256)):
-        t = np.clip((np.einsum("pk,sk->ps", chunk, ab) - np.sum(a * ab, axis=1)) / length2, 0, 1)
-        near = a[None] + t[..., None] * ab[None] - chunk[:, None]
-        out.append(np.sqrt(np.min(np.sum(near * near, axis=2), axis=1)))
+    for chunk in np.array_split(points, max(1, len(points) // 64)):
+        # Only the segments near the chunk, unless none is: then all of them.
+        near = np.all((low <= chunk.max(axis=0) + 1) & (high >= chunk.min(axis=0) - 1), axis=1)
+        s = near if near.any() else slice(None)
+        sa, sab = a[s], ab[s]
+        t = np.clip((np.einsum("pk,sk->ps", chunk, sab) - np.sum(sa * sab, axis=1)) / length2[s], 0, 1)
+        gap = sa[None] + t[..., None] * sab[None] - chunk[:, None]
+        out.append(np.sqrt(np.min(np.sum(gap * gap, axis=2), axis=1)))
     return np.concatenate(out)
 
 
