@@ -12,7 +12,8 @@ mouths, strings) that belong to no region.
     python3 drawings/generate.py --dense DIR # writes only DIR/<name>.svg, each outline as the
                                              # fine polyline the curves are fitted to
 
-Needs python3-shapely and python3-numpy (only to regenerate the drawings; the build uses the SVG files).
+Needs python3-shapely and python3-numpy (only to regenerate the drawings; the build uses the
+SVG files).
 """
 
 import math
