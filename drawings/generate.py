@@ -1042,15 +1042,15 @@ def _outline_points(coords, closed):
 
 def _corners(pts, closed):
     """The points where the outline turns sharper than CORNER_DEGREES, and those where a
-    straight side meets a bend (a long segment beside a short one): a side stays straight and
-    where it should, and the bend is fitted on its own."""
+    straight side meets a bend (a segment over 8 px beside one a quarter as long): a side stays
+    straight and where it should, and the bend is fitted on its own."""
     n = len(pts)
     out = []
     for k in range(n) if closed else range(1, n - 1):
         a, b = pts[k] - pts[k - 1], pts[(k + 1) % n] - pts[k]
         turn = math.degrees(abs(math.atan2(a[0] * b[1] - a[1] * b[0], a[0] * b[0] + a[1] * b[1])))
         la, lb = np.hypot(*a), np.hypot(*b)
-        if turn > CORNER_DEGREES or (max(la, lb) > 2 and max(la, lb) > 4 * min(la, lb)):
+        if turn > CORNER_DEGREES or (max(la, lb) > 8 and max(la, lb) > 4 * min(la, lb)):
             out.append(k)
     return out
 
