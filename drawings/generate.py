@@ -9,8 +9,11 @@ mouths, strings) that belong to no region.
     python3 drawings/generate.py             # writes drawings/*.svg
     python3 drawings/generate.py --check DIR # also writes DIR/<name>.svg with every region
                                              # in a different colour, to look at the layout
+    python3 drawings/generate.py --dense DIR # writes only DIR/<name>.svg, each outline as the
+                                             # fine polyline the curves are fitted to
 
-Needs python3-shapely (only to regenerate the drawings; the build uses the SVG files).
+Needs python3-shapely and python3-numpy (only to regenerate the drawings; the build uses the
+SVG files).
 """
 
 import math
@@ -18,6 +21,7 @@ import random
 import sys
 from pathlib import Path
 
+import numpy as np
 from shapely import affinity
 from shapely.geometry import LineString, MultiPolygon, Point, Polygon, box
 from shapely.ops import linemerge, unary_union
@@ -32,35 +36,43 @@ FIRST_MIN_ACROSS = 150
 FIRST_MIN_HALF_WIDTH = 45
 FIRST_MAX_REGIONS = 6
 FRAME = box(0, 0, WIDTH, HEIGHT)
-# How far a written outline may stray from the exact one, in pixels. A region's edge lies
-# under the middle of the line art (4 px either side at least), so it can stray more than the
-# line itself: fewer points keep every drawing's tags well under the 10,000 bytes the reference
-# Flash player reads before it draws the first frame.
-LINE_TOLERANCE = 0.25
-REGION_TOLERANCE = 1.0
+# The shapes are made as fine polylines (ARC_STEPS segments a quarter circle, CURVE_SAMPLES
+# points between two points of a smooth curve) and written as quadratic Bezier curves fitted to
+# them. How far a written outline may stray from the fine one, in pixels of the 800 x 600
+# picture: printed on A4 at 300 dpi it is scaled about 4.13 times, so the line art's 0.04 stays
+# a sixth of a printed pixel. A region's edge lies under the middle of the line art (4 px
+# either side at least), so it can stray more than the line itself: fewer curves keep every
+# drawing's tags well under the 10,000 bytes the reference Flash player reads before it draws
+# the first frame.
+ARC_STEPS = 64
+CURVE_SAMPLES = 48
+LINE_TOLERANCE = 0.04
+REGION_TOLERANCE = 0.5
+# A bend sharper than this between two points of a fine outline is a corner and stays one.
+CORNER_DEGREES = 12
 
 
 # ---------------------------------------------------------------- shape helpers
 
 def circle(cx, cy, r):
-    return Point(cx, cy).buffer(r, 32)
+    return Point(cx, cy).buffer(r, ARC_STEPS)
 
 
 def ellipse(cx, cy, rx, ry, angle=0):
-    e = affinity.scale(Point(cx, cy).buffer(1, 32), rx, ry)
+    e = affinity.scale(Point(cx, cy).buffer(1, ARC_STEPS), rx, ry)
     return affinity.rotate(e, angle, origin=(cx, cy)) if angle else e
 
 
 def rect(x, y, w, h, r=0):
     if not r:
         return box(x, y, x + w, y + h)
-    return box(x + r, y + r, x + w - r, y + h - r).buffer(r, 16)
+    return box(x + r, y + r, x + w - r, y + h - r).buffer(r, ARC_STEPS)
 
 
 def poly(*points, round_corners=0):
     p = Polygon(points)
     if round_corners:
-        p = p.buffer(-round_corners, join_style=2).buffer(round_corners, 16)
+        p = p.buffer(-round_corners, join_style=2).buffer(round_corners, ARC_STEPS)
     return p
 
 
@@ -73,7 +85,7 @@ def star(cx, cy, outer, inner, points=5, angle=-90):
     return poly(*pts, round_corners=3)
 
 
-def _catmull_rom(points, closed, samples=14):
+def _catmull_rom(points, closed, samples=CURVE_SAMPLES):
     pts = list(points)
     n = len(pts)
     out = []
@@ -294,7 +306,7 @@ def _(d):
     d.region(FRAME)
     d.region(rect(-20, 470, WIDTH + 40, 150))                     # road
     d.region(rect(-20, 530, 140, 20).union(rect(230, 530, 140, 20)).union(rect(480, 530, 140, 20))
-             .union(rect(730, 530, 140, 20)).buffer(4))           # road marks
+             .union(rect(730, 530, 140, 20)).buffer(4, ARC_STEPS)) # road marks
     d.region(poly((210, 290), (290, 170), (520, 170), (600, 290), round_corners=18))  # cabin
     d.region(rect(90, 280, 620, 160, 40))                         # body
     d.region(poly((240, 280), (300, 195), (390, 195), (390, 280), round_corners=6))   # windows
@@ -498,7 +510,7 @@ def heart(cx, cy, s):
     """A heart about 420 × 400 at size 1, centred on (cx, cy)."""
     lobes = unary_union([circle(cx - 95 * s, cy - 70 * s, 125 * s), circle(cx + 95 * s, cy - 70 * s, 125 * s)])
     tip = poly((cx - 205 * s, cy - 30 * s), (cx + 205 * s, cy - 30 * s), (cx, cy + 230 * s))
-    return unary_union([lobes, tip]).buffer(-6 * s).buffer(6 * s)
+    return unary_union([lobes, tip]).buffer(-6 * s, ARC_STEPS).buffer(6 * s, ARC_STEPS)
 
 
 @drawing("palla", "La palla", first=True)
@@ -915,8 +927,8 @@ def _(d):
         x0 = 140 + k * 130
         d.region(canopy.intersection(box(x0, 0, x0 + 130, HEIGHT)))   # panels
     hook = LineString([(400, 300), (400, 460)] + [(370 + 30 * math.cos(math.radians(a)), 460 + 30 * math.sin(math.radians(a)))
-                                                  for a in range(0, 181, 15)])
-    d.region(hook.buffer(15))                                     # handle
+                                                  for a in range(0, 181, 3)])
+    d.region(hook.buffer(15, ARC_STEPS))                           # handle
     d.region(rect(390, 20, 20, 30, 6).union(circle(400, 40, 14)))  # tip
 
 
@@ -998,32 +1010,265 @@ def fmt(v):
     return s[:-2] if s.endswith(".0") else s
 
 
-def ring_path(coords):
-    pts = list(coords)[:-1]
-    return "M" + " L".join(f"{fmt(x)} {fmt(y)}" for x, y in pts) + " Z"
+# ---------------------------------------------------------------- curves
+
+TWIP = 0.05      # SWF coordinates are twentieths of a pixel: written points lie on that grid
+STEP = 0.25      # spacing of the points a fitted curve is checked against
+REACH = 4        # points either side (about 1 px) that give the direction at a point
 
 
-def polygon_path(geometry, tolerance=REGION_TOLERANCE):
+def twips(v):
+    """v on the twip grid, written as short as it goes ("12.35", "12.3", "12")."""
+    s = f"{round(v / TWIP) * TWIP:.2f}".rstrip("0").rstrip(".")
+    return "0" if s == "-0" else s
+
+
+def snap(p):
+    return np.round(np.asarray(p, dtype=float) / TWIP) * TWIP
+
+
+def _outline_points(coords, closed):
+    """The outline's points without repeats (and without the closing copy of a ring)."""
+    pts = np.asarray(coords, dtype=float)
+    keep = [0]
+    for k in range(1, len(pts)):
+        if np.hypot(*(pts[k] - pts[keep[-1]])) > 1e-6:
+            keep.append(k)
+    pts = pts[keep]
+    if closed and len(pts) > 1 and np.hypot(*(pts[-1] - pts[0])) <= 1e-6:
+        pts = pts[:-1]
+    return pts
+
+
+def _corners(pts, closed):
+    """The points where the outline turns sharper than CORNER_DEGREES, and those where a
+    straight side meets a bend (a segment over 8 px beside one a quarter as long): a side stays
+    straight and where it should, and the bend is fitted on its own."""
+    n = len(pts)
+    out = []
+    for k in range(n) if closed else range(1, n - 1):
+        a, b = pts[k] - pts[k - 1], pts[(k + 1) % n] - pts[k]
+        turn = math.degrees(abs(math.atan2(a[0] * b[1] - a[1] * b[0], a[0] * b[0] + a[1] * b[1])))
+        la, lb = np.hypot(*a), np.hypot(*b)
+        if turn > CORNER_DEGREES or (max(la, lb) > 8 and max(la, lb) > 4 * min(la, lb)):
+            out.append(k)
+    return out
+
+
+def _densify(pts, closed):
+    """Points no more than STEP apart along the outline, and where each given point went."""
+    n = len(pts)
+    out, index = [], []
+    for k in range(n if closed else n - 1):
+        a, b = pts[k], pts[(k + 1) % n]
+        index.append(len(out))
+        parts = max(1, math.ceil(np.hypot(*(b - a)) / STEP))
+        for i in range(parts):
+            out.append(a + (b - a) * (i / parts))
+    if not closed:
+        index.append(len(out))
+        out.append(pts[-1])
+    return np.array(out), index
+
+
+class _Run:
+    """The fine points of an outline, with the direction at each, to fit curves along."""
+
+    def __init__(self, dense, closed, wrap):
+        self.p, self.closed, self.wrap = dense, closed, wrap
+
+    def at(self, k):
+        return self.p[k % len(self.p)] if self.closed else self.p[k]
+
+    def direction(self, k, lo, hi):
+        at = self.at
+        if self.wrap:
+            d = at(k + REACH) - at(k - REACH)
+        else:
+            h = min(REACH, k - lo, hi - k)
+            if h >= 1:
+                d = at(k + h) - at(k - h)
+            else:
+                # At the end of a run: one-sided, second order, so a curve keeps its true bend.
+                h = max(1, min(REACH, (hi - lo) // 2))
+                if k == lo:
+                    d = 4 * at(k + h) - 3 * at(k) - at(k + 2 * h) if k + 2 * h <= hi else at(k + h) - at(k)
+                else:
+                    d = 3 * at(k) - 4 * at(k - h) + at(k - 2 * h) if k - 2 * h >= lo else at(k) - at(k - h)
+        length = np.hypot(*d)
+        return d / length if length > 0 else d
+
+    def points(self, i, j):
+        return self.p[np.arange(i, j + 1) % len(self.p)] if self.closed else self.p[i:j + 1]
+
+
+def _line_error(a, b, q):
+    ab = b - a
+    length2 = float(ab @ ab)
+    t = np.clip(((q - a) @ ab) / length2, 0, 1) if length2 > 0 else np.zeros(len(q))
+    return float(np.max(np.hypot(*(a + t[:, None] * ab - q).T)))
+
+
+def _quad_error(a, c, b, q):
+    """How far the fine points q stray from the quadratic curve a, c, b, and the curve from them."""
+    chord = np.concatenate([[0], np.cumsum(np.hypot(*np.diff(q, axis=0).T))])
+    t = chord / chord[-1]
+    e, f = 2 * (c - a), a - 2 * c + b          # B(t) = a + e t + f t^2
+    for _ in range(4):                         # Newton steps to the nearest point of the curve
+        r = a + e * t[:, None] + f * (t * t)[:, None] - q
+        d1 = e + 2 * f * t[:, None]
+        t = np.clip(t - np.sum(r * d1, axis=1) / (np.sum(d1 * d1, axis=1) + 2 * np.sum(r * f, axis=1) + 1e-12), 0, 1)
+    if np.any(np.diff(t) < -1e-9):
+        return math.inf                        # the curve runs back and forth along the points
+    r = a + e * t[:, None] + f * (t * t)[:, None] - q
+    # Between two neighbouring points the curve bows from its chord by at most |B''| dt^2 / 8.
+    bow = np.hypot(*f) * float(np.max(np.diff(t))) ** 2 / 4
+    return float(np.max(np.hypot(*r.T))) + bow
+
+
+def _fit(run, i, j, tolerance):
+    """One segment from fine point i to j within tolerance: ("L", end) or ("Q", control, end)."""
+    q = run.points(i, j)
+    a, b = snap(q[0]), snap(q[-1])
+    if _line_error(a, b, q) <= tolerance:
+        return ("L", b)
+    if j - i < 2:
+        return None
+    # The curve that leaves and arrives along the outline's own direction, so curves meet smoothly.
+    u, v = run.direction(i, run.lo, run.hi), run.direction(j, run.lo, run.hi)
+    det = u[0] * v[1] - u[1] * v[0]
+    if abs(det) > 1e-9:
+        w = b - a                              # a + s u = b - r v
+        s = (w[0] * v[1] - w[1] * v[0]) / det
+        r = (u[0] * w[1] - u[1] * w[0]) / det
+        if s > 0 and r > 0:
+            c = snap(a + s * u)
+            if _quad_error(a, c, b, q) <= tolerance:
+                return ("Q", c, b)
+    return None
+
+
+def _fit_run(run, lo, hi, tolerance):
+    """Greedy: from each point the longest segment that stays within tolerance. Short curves
+    may miss where long ones fit (their ends on the twip grid turn them more), so the search
+    reaches on past a miss and stops at the second one in a row."""
+    run.lo, run.hi = lo, hi
+    out, i = [], lo
+    while i < hi:
+        good, reach = _fit(run, i, i + 1, tolerance) or ("L", snap(run.at(i + 1))), i + 1
+        step, misses, bad = 2, 0, None
+        while reach < hi and misses < 2:
+            j = min(i + step, hi)
+            seg = _fit(run, i, j, tolerance)
+            if seg:
+                good, reach, misses, bad = seg, j, 0, None
+            else:
+                misses += 1
+                bad = bad or j
+            if j == hi:
+                break
+            step *= 2
+        while bad is not None and bad - reach > 1:
+            mid = (reach + bad) // 2
+            seg = _fit(run, i, mid, tolerance)
+            if seg:
+                good, reach = seg, mid
+            else:
+                bad = mid
+        out.append(good)
+        i = reach
+    return out
+
+
+def _segments(coords, closed, tolerance):
+    """The outline as a start point and segments, ("L", end) or ("Q", control, end)."""
+    pts = _outline_points(coords, closed)
+    if len(pts) < 2:
+        return None
+    corners = _corners(pts, closed)
+    if closed and corners:
+        pts = np.roll(pts, -corners[0], axis=0)  # start at a corner, so the seam is one
+        corners = [(k - corners[0]) % len(pts) for k in corners]
+    dense, index = _densify(pts, closed)
+    stops = sorted({index[k] for k in corners} | {0, len(dense) if closed else len(dense) - 1})
+    run = _Run(dense, closed, wrap=closed and not corners)
+    segments = []
+    for lo, hi in zip(stops, stops[1:]):
+        segments.extend(_fit_run(run, lo, hi, tolerance))
+    return snap(pts[0]), segments
+
+
+def path_data(coords, closed, tolerance):
+    fitted = _segments(coords, closed, tolerance)
+    return _written(fitted) + (" Z" if closed else "") if fitted else ""
+
+
+def dense_path_data(coords, closed):
+    """The fine outline itself, as a polyline: the smooth form the curves are checked against."""
+    pts = _outline_points(coords, closed)
+    if len(pts) < 2:
+        return ""
+    s = "M" + " L".join(f"{twips(x)} {twips(y)}" for x, y in pts)
+    return s + (" Z" if closed else "")
+
+
+def _traced(start, segments, pieces=16):
+    """The fitted outline as points again, to check it."""
+    out, at = [tuple(start)], start
+    for seg in segments:
+        if seg[0] == "L":
+            out.append(tuple(seg[1]))
+        else:
+            c, b = seg[1], seg[2]
+            for t in np.linspace(0, 1, pieces + 1)[1:]:
+                out.append(tuple((1 - t) ** 2 * at + 2 * t * (1 - t) * c + t * t * b))
+        at = seg[-1]
+    return out
+
+
+def _fitted_polygon(p, tolerance):
+    """The rings of polygon p as curves. Rings fitted on their own may cross each other where
+    they pass close: then closer curves, as the compiler would otherwise flatten the region."""
+    while True:
+        fitted = [_segments(ring.coords, True, tolerance) for ring in [p.exterior, *p.interiors]]
+        fitted = [f for f in fitted if f is not None]
+        if tolerance <= LINE_TOLERANCE or not p.is_valid:
+            return fitted
+        traced = [_traced(*f) for f in fitted]
+        if len(traced[0]) >= 4 and Polygon(traced[0], [t for t in traced[1:] if len(t) >= 4]).is_valid:
+            return fitted
+        tolerance = max(LINE_TOLERANCE, tolerance / 2)
+
+
+def _written(fitted):
+    start, segments = fitted
+    out = [f"M{twips(start[0])} {twips(start[1])}"]
+    for seg in segments:
+        if seg[0] == "L":
+            out.append(f"L{twips(seg[1][0])} {twips(seg[1][1])}")
+        else:
+            out.append(f"Q{twips(seg[1][0])} {twips(seg[1][1])} {twips(seg[2][0])} {twips(seg[2][1])}")
+    return " ".join(out)
+
+
+def polygon_path(geometry, tolerance=REGION_TOLERANCE, dense=False):
     parts = []
     for p in polygons(geometry):
-        p = p.simplify(tolerance)
-        parts.append(ring_path(p.exterior.coords))
-        parts.extend(ring_path(r.coords) for r in p.interiors)
-    return " ".join(parts)
+        if dense:
+            parts.extend(dense_path_data(ring.coords, True) for ring in [p.exterior, *p.interiors])
+        else:
+            parts.extend(_written(f) + " Z" for f in _fitted_polygon(p, tolerance))
+    return " ".join(x for x in parts if x)
 
 
-def line_path(geometry):
+def line_path(geometry, dense=False):
     lines = [geometry] if isinstance(geometry, LineString) else list(getattr(geometry, "geoms", []))
     out = []
     for ln in lines:
-        ln = ln.simplify(LINE_TOLERANCE)
         coords = list(ln.coords)
-        closed = len(coords) > 2 and coords[0] == coords[-1]
-        if closed:
-            coords = coords[:-1]
-        s = "M" + " L".join(f"{fmt(x)} {fmt(y)}" for x, y in coords)
-        out.append(s + (" Z" if closed else ""))
-    return " ".join(out)
+        closed = len(coords) > 3 and coords[0] == coords[-1]
+        out.append(dense_path_data(coords, closed) if dense else path_data(coords, closed, LINE_TOLERANCE))
+    return " ".join(x for x in out if x)
 
 
 def palette(n):
@@ -1039,7 +1284,7 @@ def palette(n):
     return colours
 
 
-def svg(d, regions, check=False):
+def svg(d, regions, check=False, dense=False):
     outline = linemerge(unary_union([r.boundary for r in regions]))
     fills = palette(len(regions)) if check else ["#ffffff"] * len(regions)
     out = [
@@ -1050,16 +1295,16 @@ def svg(d, regions, check=False):
         '  <g id="regioni" stroke="none">',
     ]
     for number, (region, fill) in enumerate(zip(regions, fills), 1):
-        out.append(f'    <path id="{number}" fill="{fill}" d="{polygon_path(region)}"/>')
+        out.append(f'    <path id="{number}" fill="{fill}" d="{polygon_path(region, dense=dense)}"/>')
     out.append('  </g>')
     out.append(f'  <g id="profilo" fill="none" stroke="#000000" stroke-width="{d.stroke}" '
                'stroke-linecap="round" stroke-linejoin="round">')
-    out.append(f'    <path d="{line_path(outline)}"/>')
+    out.append(f'    <path d="{line_path(outline, dense)}"/>')
     if d.lines:
-        out.append(f'    <path d="{" ".join(line_path(ln) for ln in d.lines)}"/>')
+        out.append(f'    <path d="{" ".join(line_path(ln, dense) for ln in d.lines)}"/>')
     if d.dots:
         dots = unary_union(d.dots)
-        out.append(f'    <path fill="#000000" stroke="none" d="{polygon_path(dots, LINE_TOLERANCE)}"/>')
+        out.append(f'    <path fill="#000000" stroke="none" d="{polygon_path(dots, LINE_TOLERANCE, dense)}"/>')
     out.append('  </g>')
     if check:
         # Each region's number on its largest piece.
@@ -1084,7 +1329,14 @@ def ordered(drawings):
 
 def main():
     here = Path(__file__).resolve().parent
-    check_dir = Path(sys.argv[sys.argv.index("--check") + 1]) if "--check" in sys.argv else None
+    option = lambda name: Path(sys.argv[sys.argv.index(name) + 1]) if name in sys.argv else None
+    check_dir, dense_dir = option("--check"), option("--dense")
+    if dense_dir:
+        # Only the fine polylines, to check the shipped curves against: drawings/ stays as it is.
+        dense_dir.mkdir(parents=True, exist_ok=True)
+        for name, d, regions in ordered(DRAWINGS):
+            (dense_dir / f"{name}.svg").write_text(svg(d, regions, dense=True))
+        return
     for old in here.glob("*.svg"):
         old.unlink()  # a drawing that moved place must not stay under its old name
     for name, d, regions in ordered(DRAWINGS):

@@ -14,6 +14,8 @@ packages=(
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # tests: a real X server for manual checks, a PDF printer, a second SWF reader
   xvfb xauth cups printer-driver-cups-pdf poppler-utils python3 python3-yaswfp sox
+  # the drawings: their generator, and the check of their curves against its fine polylines
+  python3-shapely python3-numpy
   # sound: a private null audio sink gives the sound tests a device (scripts/run-tests.sh)
   pulseaudio pulseaudio-utils
   # package: the Debian package, its checkers, and a screenshot of the installed program
