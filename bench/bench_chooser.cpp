@@ -65,24 +65,28 @@ void BM_PageChange(benchmark::State &state)
 }
 BENCHMARK(BM_PageChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Main: the running-copy check, the catalogue, the settings, the chooser's load and its
-// first activation, up to the first page drawn.
+// One start, Main: the running-copy check, the catalogue, the settings, the chooser's load
+// and its first activation, up to the first page drawn; the teardown is left out of the time.
+void startOnce(benchmark::State &state, const QTemporaryDir &config)
+{
+    ShownPage = 0;
+    std::unique_ptr<FormScegli> form;
+    SingleInstance instance(config.filePath(QStringLiteral("tingolo.lock")));
+    Main(instance, [&] { form = startChooser(); });
+    benchmark::DoNotOptimize(form->grab());
+    state.PauseTiming();
+    form.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void BM_StartUpToFirstPage(benchmark::State &state)
 {
     Folder folder(MaxDrawings);
     QTemporaryDir config;
     setSettingsRoot(config.path());
-    for (auto _ : state) {
-        ShownPage = 0;
-        std::unique_ptr<FormScegli> form;
-        SingleInstance instance(config.filePath(QStringLiteral("tingolo.lock")));
-        Main(instance, [&] { form = startChooser(); });
-        benchmark::DoNotOptimize(form->grab());
-        state.PauseTiming();
-        form.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        startOnce(state, config);
     state.counters["drawings"] = DrawingCount;
 }
 BENCHMARK(BM_StartUpToFirstPage)->Unit(benchmark::kMillisecond);
@@ -100,18 +104,6 @@ void nameSharedFolders(const QTemporaryDir &system, const QStringList &folders)
     qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
 }
 
-void startOnce(benchmark::State &state, const QTemporaryDir &config)
-{
-    ShownPage = 0;
-    std::unique_ptr<FormScegli> form;
-    SingleInstance instance(config.filePath(QStringLiteral("tingolo.lock")));
-    Main(instance, [&] { form = startChooser(); });
-    benchmark::DoNotOptimize(form->grab());
-    state.PauseTiming();
-    form.reset();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-}
 
 // Twelve drawings of the program's own, and 0 or 3 shared folders of 200 drawings each on
 // the local disk (the catalogue then fills to 201).

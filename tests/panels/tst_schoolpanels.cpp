@@ -8,6 +8,7 @@
 #include "panels/FrameSensori.h"
 #include "panels/FrameVoce.h"
 #include "panels/PanelWalker.h"
+#include "SettingsBytes.h"
 #include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
 
@@ -22,26 +23,7 @@
 
 namespace {
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
-QByteArray settingsBytes(const SettingsRecord &record, const QString &path)
-{
-    const SettingsRecord kept = Settings;
-    const QString keptPath = SettingsFilePath;
-    Settings = record;
-    SettingsFilePath = path;
-    SalvaImpostazioni();
-    Settings = kept;
-    SettingsFilePath = keptPath;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -57,12 +39,12 @@ class TestSchoolPanels : public QObject {
     {
         SettingsRecord school = builtInSettings();
         school.ContrastScheme = int16_t(schoolScheme);
-        writeAll(schoolFile("tingolo.ini"), settingsBytes(school, fx.dir.filePath(QStringLiteral("scratch.ini"))));
-        writeAll(schoolFile("scansione.ini"), "HighlightStyle=1\n");
-        writeAll(schoolFile("bloccate.ini"), locks);
+        QVERIFY(writeAll(schoolFile("tingolo.ini"), settingsBytes(school, fx.dir.filePath(QStringLiteral("scratch.ini")))));
+        QVERIFY(writeAll(schoolFile("scansione.ini"), "HighlightStyle=1\n"));
+        QVERIFY(writeAll(schoolFile("bloccate.ini"), locks));
         SettingsRecord mine = builtInSettings();
         mine.ContrastScheme = int16_t(userScheme);
-        writeAll(defaultSettingsFilePath(), settingsBytes(mine, fx.dir.filePath(QStringLiteral("scratch.ini"))));
+        QVERIFY(writeAll(defaultSettingsFilePath(), settingsBytes(mine, fx.dir.filePath(QStringLiteral("scratch.ini")))));
         reloadSchoolSettings();
         CaricaImpostazioni();
         CaricaOpzioniScansione();

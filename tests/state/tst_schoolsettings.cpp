@@ -1,5 +1,6 @@
 // The school's files for every account: defaults from the system tingolo.ini and scansione.ini
 // when the user has none, locks from bloccate.ini over whatever the user's files say.
+#include "SettingsBytes.h"
 #include "state/Profiles.h"
 #include "state/SchoolSettings.h"
 #include "state/ScanOptions.h"
@@ -19,32 +20,8 @@ constexpr int ScanSpeedLine = 43;
 constexpr int VoiceSpeedLine = 48;
 constexpr int ContrastSchemeLine = 50;
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
-// The bytes the program itself writes for a record.
-QByteArray settingsBytes(const SettingsRecord &record, const QString &scratch)
-{
-    const SettingsRecord kept = Settings;
-    const QString keptPath = SettingsFilePath;
-    Settings = record;
-    SettingsFilePath = scratch;
-    const bool ok = SalvaImpostazioni().ok;
-    Settings = kept;
-    SettingsFilePath = keptPath;
-    return ok ? readAll(scratch) : QByteArray();
-}
 
 QList<QByteArray> lines(const QByteArray &file)
 {
@@ -80,7 +57,7 @@ class TestSchoolSettings : public QObject {
 
     void writeSchool(const char *name, const QByteArray &bytes)
     {
-        writeAll(schoolFile(name), bytes);
+        QVERIFY(writeAll(schoolFile(name), bytes));
         reloadSchoolSettings();
     }
 
@@ -155,9 +132,9 @@ private slots:
         writeSchool("scansione.ini", "HighlightStyle=1\nDwellChoose=5000\n");
         SettingsRecord mine = builtInSettings();
         mine.ContrastScheme = 1;
-        writeAll(defaultSettingsFilePath(), settingsBytes(mine, m_dir.filePath(QStringLiteral("scratch.ini"))));
+        QVERIFY(writeAll(defaultSettingsFilePath(), settingsBytes(mine, m_dir.filePath(QStringLiteral("scratch.ini")))));
         // A key the user's file lacks takes the school's default.
-        writeAll(defaultScanOptionsFilePath(), "HighlightStyle=2\n");
+        QVERIFY(writeAll(defaultScanOptionsFilePath(), "HighlightStyle=2\n"));
         load();
         QCOMPARE(Settings.ContrastScheme, int16_t(1));
         QCOMPARE(Settings.ScanSpeed, builtInSettings().ScanSpeed);
@@ -174,8 +151,8 @@ private slots:
         SettingsRecord mine = builtInSettings();
         mine.ContrastScheme = 1;
         mine.ScanSpeed = 9;
-        writeAll(defaultSettingsFilePath(), settingsBytes(mine, m_dir.filePath(QStringLiteral("scratch.ini"))));
-        writeAll(defaultScanOptionsFilePath(), "HighlightStyle=2\nSwitch1=Return\nDwellChoose=8000\nStartOnPress=1\n");
+        QVERIFY(writeAll(defaultSettingsFilePath(), settingsBytes(mine, m_dir.filePath(QStringLiteral("scratch.ini")))));
+        QVERIFY(writeAll(defaultScanOptionsFilePath(), "HighlightStyle=2\nSwitch1=Return\nDwellChoose=8000\nStartOnPress=1\n"));
         load();
         QCOMPARE(Settings.ContrastScheme, int16_t(2));
         QCOMPARE(Settings.ScanSpeed, int16_t(9));
@@ -201,7 +178,7 @@ private slots:
     {
         writeSchool("scansione.ini", "HighlightStyle=1\nSpeakOnHighlight=2\n");
         writeSchool("bloccate.ini", "Bloccate=HighlightStyle,KeepWork\n");
-        writeAll(defaultScanOptionsFilePath(), "KeepWork=1\nAcceptTime=500\n");
+        QVERIFY(writeAll(defaultScanOptionsFilePath(), "KeepWork=1\nAcceptTime=500\n"));
         load();
         QCOMPARE(ScanOptions.KeepWork, 0); // locked at the default: the user's 1 gives way
         ScanOptions.HighlightStyle = 2;    // as a bug or a preset might
@@ -226,7 +203,7 @@ private slots:
         writeSchool("tingolo.ini", schoolSettingsBytes(2, 7));
         writeSchool("scansione.ini", "HighlightStyle=1\nDwellChoose=5000\n");
         if (!machineScan.isNull())
-            writeAll(defaultScanOptionsFilePath(), machineScan);
+            QVERIFY(writeAll(defaultScanOptionsFilePath(), machineScan));
         const ProfileResult anna = createProfile(QStringLiteral("Anna"));
         QVERIFY2(anna.ok, qPrintable(anna.error));
         useProfile(anna.profile);
@@ -359,7 +336,7 @@ private slots:
     void shippedExamplesReadAsTheySay()
     {
         for (const char *name : {"tingolo.ini", "scansione.ini", "bloccate.ini"})
-            writeAll(schoolFile(name), readAll(QStringLiteral(FIXTURES_DIR "/../packaging/examples/") + QLatin1String(name)));
+            QVERIFY(writeAll(schoolFile(name), readAll(QStringLiteral(FIXTURES_DIR "/../packaging/examples/") + QLatin1String(name))));
         reloadSchoolSettings();
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         load();
@@ -403,7 +380,7 @@ private slots:
         school.ColorWavFiles[5] = QStringLiteral("ocra.wav");
         school.UseWavFiles = true;
         writeSchool("tingolo.ini", settingsBytes(school, m_dir.filePath(QStringLiteral("scratch.ini"))));
-        writeAll(defaultSettingsFilePath(), settingsBytes(builtInSettings(), m_dir.filePath(QStringLiteral("scratch.ini"))));
+        QVERIFY(writeAll(defaultSettingsFilePath(), settingsBytes(builtInSettings(), m_dir.filePath(QStringLiteral("scratch.ini")))));
         // Both as a load and a save give them back (the names' leading blanks go).
         CaricaImpostazioni();
         const QList<QByteArray> userLines = lines(settingsBytes(Settings, m_dir.filePath(QStringLiteral("out.ini"))));
