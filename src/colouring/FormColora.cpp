@@ -63,6 +63,7 @@ FormColora::FormColora(QWidget *parent)
     buildMenuPanel();
     buildPanels();
     buildFirstSteps();
+    describeForReaders();
     m_drawings = std::make_unique<DrawingPair>(*ShockwaveFlash1, *ShockwaveFlash2);
     Form_Load();
     // A close or the session's end while colouring ends as the bee does from here.

@@ -11,6 +11,7 @@
 #include "drawing/DrawingProtocol.h"
 #include "view/DrawingView.h"
 #include "view/WidgetColour.h"
+#include "widgets/AccessibleControls.h"
 #include "platform/clsResize.h"
 #include "scanning/HighlightLook.h"
 
@@ -72,6 +73,7 @@ void FormColora::ImpostaColori()
         setBackColour(LabelColori[i], std::nearbyint(Settings.PaletteColors[i]));
         LabelColori[i]->show();
     }
+    nameSwatchesForReaders();
 
     // 4. The drawing and the bar at their rectangles, the cells spread along the bar.
     ShockwaveFlash1->setGeometry(Shape2[2 * p]->geometry());
@@ -151,4 +153,5 @@ void FormColora::showFrame(int cell)
     m_highlightInset = look.band + 2 * look.ring; // the swatch's grey edge goes just inside it
     Shape1->raise();
     Shape1->show();
+    focusAccessible(LabelColori[cell]);
 }
