@@ -4,6 +4,7 @@
 #include "SettingsScanView.h"
 #include "WorkKeeper.h"
 #include "assets/Pictures.h"
+#include "widgets/AccessibleControls.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/Attendi.h"
@@ -128,6 +129,7 @@ void FormColora::buildControls()
     setDesign(label, toQRect(cell0), LaidOutByBar);
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
+    describeControl(label, QAccessible::ListItem);
     LabelColori.push_back(label);
 
     Image1 = new SvgImage(QStringLiteral("freccia-menu"), FrameTavolozza);

@@ -253,6 +253,7 @@ private:
     QString colourWord(int cell) const;
     AccessiblePart regionPart(int region) const;
     void announceChosenColour(int cell);
+    QWidget *swatchForReaders(int cell) const; // the menu cell's arrow for the last
 
     // The first steps and the finished drawing (FormColora_FirstSteps.cpp).
     void buildFirstSteps();

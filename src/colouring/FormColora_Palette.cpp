@@ -34,6 +34,7 @@ QLabel *FormColora::newCell()
     cell->setGeometry(model->geometry());
     cell->setCursor(model->cursor());
     cell->installEventFilter(this);
+    describeControl(cell, QAccessible::ListItem); // before it shows: a reader may ask from then on
     return cell;
 }
 
@@ -153,5 +154,5 @@ void FormColora::showFrame(int cell)
     m_highlightInset = look.band + 2 * look.ring; // the swatch's grey edge goes just inside it
     Shape1->raise();
     Shape1->show();
-    focusAccessible(LabelColori[cell]);
+    focusAccessible(swatchForReaders(cell));
 }

@@ -11,6 +11,7 @@
 #include "view/DrawingView.h"
 #include "view/WidgetColour.h"
 #include "widgets/AccessibleControls.h"
+#include "widgets/SvgImage.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -27,7 +28,8 @@ void FormColora::describeForReaders()
         followScanOnFocus(w);
     for (QWidget *w : Shape2)
         hideFromReaders(w);
-    // The cover, the print page, the palette's frame and the celebration only show things.
+    // The cover, the print page, the palette's frame and the celebration over the drawing
+    // only show things (the fanfare says the drawing is finished).
     for (QWidget *w : std::initializer_list<QWidget *>{Picture1, Frame1, Shape1, Festa})
         hideFromReaders(w);
 
@@ -36,6 +38,7 @@ void FormColora::describeForReaders()
                                     [this](int index) { return regionPart(index + 1); }});
 
     describeControl(FrameTavolozza, QAccessible::List, QStringLiteral("Colori"));
+    describeControl(Image1, QAccessible::PushButton, QStringLiteral("Menu"));
     describeControl(Picture5, QAccessible::PopupMenu, QStringLiteral("Menu"));
     for (size_t i = 0; i < Picture6.size(); ++i)
         describeControl(Picture6[i], QAccessible::MenuItem, QString::fromLatin1(CommandNames[i]));
@@ -63,7 +66,7 @@ void FormColora::nameSwatchesForReaders()
         if (i < count)
             describeControl(LabelColori[size_t(i)], QAccessible::ListItem, colourWord(i));
         else
-            describeControl(LabelColori[size_t(i)], QAccessible::PushButton, QStringLiteral("Menu"));
+            hideFromReaders(LabelColori[size_t(i)]); // the menu arrow over it is the button
     }
 }
 
@@ -98,5 +101,10 @@ void FormColora::announceChosenColour(int cell)
         return;
     for (size_t i = 0; i < LabelColori.size(); ++i)
         setAccessibleSelected(LabelColori[i], int(i) == cell);
-    focusAccessible(LabelColori[size_t(cell)]);
+    focusAccessible(swatchForReaders(cell));
+}
+
+QWidget *FormColora::swatchForReaders(int cell) const
+{
+    return cell == Settings.ColorCount ? static_cast<QWidget *>(Image1) : LabelColori[size_t(cell)];
 }

@@ -288,7 +288,15 @@ void sendFocus(QAccessibleInterface *item)
 
 void describeControl(QWidget *control, QAccessible::Role role, const QString &name)
 {
-    description(control)->role = role;
+    Description *d = description(control);
+    d->role = role;
+    d->hidden = false;
+    // An interface Qt made before the description would stay cached: drop it.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface *made = QAccessible::queryAccessibleInterface(control);
+        if (made && !dynamic_cast<DescribedControl *>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     if (!name.isEmpty())
         control->setAccessibleName(name);
 }
