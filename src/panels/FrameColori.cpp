@@ -62,7 +62,7 @@ void FrameColori::buildPalette()
 
     HScroll1 = nuovaBarra(this, QStringLiteral("HScroll1"), {3960, 360, 4455, 495}, MinColours, MaxColours);
     connect(HScroll1, &QScrollBar::valueChanged, this, &FrameColori::HScroll1_Change);
-    HScroll1->setAccessibleName(QStringLiteral("Numero dei colori"));
+    HScroll1->setAccessibleName(QStringLiteral("Numero dei colori")); // as the settings scan says it
 
     for (int i = 0; i < 20; ++i) {
         auto *box = new QFrame(this);

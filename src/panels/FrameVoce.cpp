@@ -66,7 +66,6 @@ FrameVoce::FrameVoce(SchermoColora &schermo, QWidget *area)
     Combo1 = new QComboBox(this);
     posiziona(Combo1, QStringLiteral("Combo1"), {4560, 2400, 3615, 390});
     Combo1->setFont(carattere(QStringLiteral("Arial"), 12));
-    Combo1->setAccessibleName(QStringLiteral("Voce"));
     // Only the user's choice runs the handler; the program runs it itself where it must.
     connect(Combo1, &QComboBox::activated, this, &FrameVoce::Combo1_Click);
 
