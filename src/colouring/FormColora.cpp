@@ -76,7 +76,11 @@ FormColora::FormColora(QWidget *parent)
     });
 }
 
-FormColora::~FormColora() = default;
+FormColora::~FormColora()
+{
+    // The regions are read from this screen's members, gone before its child widgets are.
+    describeParts(ShockwaveFlash1, {});
+}
 
 void FormColora::buildControls()
 {
