@@ -252,7 +252,7 @@ private:
     void nameSwatchesForReaders();
     QString colourWord(int cell) const;
     AccessiblePart regionPart(int region) const;
-    void announceChosenColour(int cell);
+    void announceChosenColour(int cell, bool say);
     QWidget *swatchForReaders(int cell) const; // the menu cell's arrow for the last
 
     // The first steps and the finished drawing (FormColora_FirstSteps.cpp).

@@ -154,5 +154,6 @@ void FormColora::showFrame(int cell)
     m_highlightInset = look.band + 2 * look.ring; // the swatch's grey edge goes just inside it
     Shape1->raise();
     Shape1->show();
-    focusAccessible(swatchForReaders(cell));
+    if (Settings.InputMode != 0) // with the mouse the frame is placed, then hidden
+        focusAccessible(swatchForReaders(cell));
 }

@@ -94,14 +94,16 @@ AccessiblePart FormColora::regionPart(int region) const
     return {name, rect};
 }
 
-// A chosen colour: its swatch selected and said again, so a reader names the choice.
-void FormColora::announceChosenColour(int cell)
+// A chosen colour: its swatch selected, and said again when the user chose it, so a reader
+// names the choice.
+void FormColora::announceChosenColour(int cell, bool say)
 {
     if (cell < 0 || size_t(cell) >= LabelColori.size())
         return;
     for (size_t i = 0; i < LabelColori.size(); ++i)
         setAccessibleSelected(LabelColori[i], int(i) == cell);
-    focusAccessible(swatchForReaders(cell));
+    if (say)
+        focusAccessible(swatchForReaders(cell));
 }
 
 QWidget *FormColora::swatchForReaders(int cell) const

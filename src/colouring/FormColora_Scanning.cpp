@@ -172,7 +172,7 @@ void FormColora::colouredSound() { SuonoColora(); }
 void FormColora::nameColour(int cell)
 {
     nameChosenColour(cell); // spoken or recorded, as the settings say
-    announceChosenColour(cell);
+    announceChosenColour(cell, Settings.InputMode != 0); // with the mouse: the colour a drawing opens with
 }
 
 void FormColora::sayColour(int cell) { sayHighlightedColour(cell); }
