@@ -18,6 +18,7 @@
 #include "scanning/HeldKeys.h"
 #include "widgets/HighlightRing.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,6 +131,7 @@ void BM_SwitchToHighlight(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst;
+    state.counters["reader"] = QAccessible::isActive() ? 1 : 0; // a screen reader's bridge listened
     state.SetLabel(pathLabel(path));
     HeldKeys::setSettleMs(settle);
     ScanOptions = {};

@@ -16,6 +16,9 @@ packages=(
   xvfb xauth cups printer-driver-cups-pdf poppler-utils python3 python3-yaswfp sox
   # the drawings: their generator, and the check of their curves against its fine polylines
   python3-shapely python3-numpy
+  # the program read as a screen reader reads it: a session bus, the accessibility bus, its
+  # Python client, and keys typed into the X server
+  dbus dbus-bin at-spi2-core python3-pyatspi xdotool
   # sound: a private null audio sink gives the sound tests a device (scripts/run-tests.sh)
   pulseaudio pulseaudio-utils
   # package: the Debian package, its checkers, and a screenshot of the installed program

@@ -86,6 +86,9 @@ AddDrawingWindow::AddDrawingWindow(const QImage &picture, const QString &fileNam
     m_background->setChecked(defaults.background);
     m_name = new QLineEdit(QFileInfo(fileName).completeBaseName());
 
+    // The captions name the row, not the slider in it: a reader needs them on the slider.
+    m_gaps->setAccessibleName(QStringLiteral("Chiudi i buchi nelle linee"));
+    m_minRegion->setAccessibleName(QStringLiteral("Ignora le zone più piccole di"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Chiudi i buchi nelle linee"), withValue(m_gaps, m_gapsValue));
     form->addRow(QStringLiteral("Ignora le zone più piccole di"), withValue(m_minRegion, m_minRegionValue));

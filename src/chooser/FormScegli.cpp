@@ -1,6 +1,7 @@
 #include "FormScegli.h"
 
 #include "adddrawing/DrawingsMenu.h"
+#include "widgets/AccessibleControls.h"
 #include "widgets/ArrowImage.h"
 #include "widgets/CornerMessage.h"
 #include "state/ProfileLock.h"
@@ -96,6 +97,7 @@ void FormScegli::createControls()
     createScan();
     addDrawingShortcut(this);
     m_message = new CornerMessage(this, m_frame1);
+    describeForReaders();
     connect(&drawingsAdded(), &DrawingsAdded::added, this, &FormScegli::showAddedDrawing);
 }
 
@@ -173,6 +175,20 @@ void FormScegli::Form_Activate()
     notices.removeAll(QString());
     if (!notices.isEmpty())
         m_message->showFor(notices.join(QLatin1Char('\n')), 10000);
+}
+
+// A reader sees the drawings as a list of items named after them, the two arrows as buttons;
+// the thumbnails, the cover and the highlight are pictures of what those say.
+void FormScegli::describeForReaders()
+{
+    describeControl(this, QAccessible::Window);
+    for (int i = 0; i < ThumbnailCount; ++i) {
+        describeControl(m_picture1[i], QAccessible::ListItem);
+        hideFromReaders(m_views[i]);
+    }
+    describeControl(m_picture1[PreviousPageCell], QAccessible::PushButton, QStringLiteral("Disegni precedenti"));
+    describeControl(m_picture1[NextPageCell], QAccessible::PushButton, QStringLiteral("Disegni successivi"));
+    hideFromReaders(m_frame1);
 }
 
 bool FormScegli::isCellShown(int cell) const { return !m_picture1[cell]->isHidden(); }

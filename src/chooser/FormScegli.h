@@ -104,6 +104,7 @@ private:
     void createControls();
     void connectMouse();
     void createScan();
+    void describeForReaders();
     void startScan();
     void watchColouringScreen(QWidget *screen);
     void takeBackTheFocus();

@@ -4,6 +4,7 @@
 #include "widgets/PictureBox.h"
 #include "app/Attendi.h"
 #include "state/Catalogue.h"
+#include "state/DrawingTitle.h"
 #include "state/KeptWork.h"
 #include "state/ScanOptions.h"
 #include "app/Screens.h"
@@ -26,6 +27,7 @@ void FormScegli::ApriFileSWF()
         if (!name.trimmed().isEmpty()) {
             // A missing or broken file leaves the view empty with no regions; paging goes on.
             m_views[s]->setMovie(MoviePath);
+            m_picture1[s]->setAccessibleName(spokenDrawingName(name));
             ThumbRegionCounts[s] = ContaRegioni(*m_views[s]);
             m_picture1[s]->show();
         } else {

@@ -3,6 +3,7 @@
 // the eight cells through isCellShown, paintCell and chooseCell.
 #include "FormScegli.h"
 
+#include "widgets/AccessibleControls.h"
 #include "widgets/HighlightRing.h"
 #include "widgets/KeyReceiver.h"
 #include "widgets/PictureBox.h"
@@ -78,6 +79,8 @@ void FormScegli::ringCell(int cell, double colour)
 
 void FormScegli::sayCell(int cell)
 {
+    if (cell >= 0 && cell < CellCount)
+        focusAccessible(m_picture1[cell]); // a reader follows the scan
     if (cell == PreviousPageCell)
         sayHighlightedText(QStringLiteral("pagina precedente"));
     else if (cell == NextPageCell)

@@ -4,6 +4,7 @@
 #include "SettingsScanView.h"
 #include "WorkKeeper.h"
 #include "assets/Pictures.h"
+#include "widgets/AccessibleControls.h"
 #include "widgets/SvgImage.h"
 #include "Twips.h"
 #include "app/Attendi.h"
@@ -63,6 +64,7 @@ FormColora::FormColora(QWidget *parent)
     buildMenuPanel();
     buildPanels();
     buildFirstSteps();
+    describeForReaders();
     m_drawings = std::make_unique<DrawingPair>(*ShockwaveFlash1, *ShockwaveFlash2);
     Form_Load();
     // A close or the session's end while colouring ends as the bee does from here.
@@ -74,7 +76,11 @@ FormColora::FormColora(QWidget *parent)
     });
 }
 
-FormColora::~FormColora() = default;
+FormColora::~FormColora()
+{
+    // The regions are read from this screen's members, gone before its child widgets are.
+    describeParts(ShockwaveFlash1, {});
+}
 
 void FormColora::buildControls()
 {
@@ -127,6 +133,7 @@ void FormColora::buildControls()
     setDesign(label, toQRect(cell0), LaidOutByBar);
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
+    describeControl(label, QAccessible::ListItem);
     LabelColori.push_back(label);
 
     Image1 = new SvgImage(QStringLiteral("freccia-menu"), FrameTavolozza);

@@ -41,6 +41,7 @@ class SvgImage;
 class clsResize;
 
 class HighlightRing;
+struct AccessiblePart;
 class CelebrationOverlay;
 class WorkKeeper;
 
@@ -246,6 +247,15 @@ private:
     void showUndoItem(bool shown, bool lit) override;
     void undo() override { Annulla(); }
     void allColoured() override;
+
+    // What a screen reader sees (FormColora_Readers.cpp).
+    void describeForReaders();
+    void nameDrawingForReaders(const QString &moviePath);
+    void nameSwatchesForReaders();
+    QString colourWord(int cell) const;
+    AccessiblePart regionPart(int region) const;
+    void announceChosenColour(int cell, bool say);
+    QWidget *swatchForReaders(int cell) const; // the menu cell's arrow for the last
 
     // The first steps and the finished drawing (FormColora_FirstSteps.cpp).
     void buildFirstSteps();

@@ -41,6 +41,7 @@ void FormColora::ApriFileSWF()
     const int chosen = SelectedDrawing;
     const QString moviePath = chosen >= 0 && chosen < MaxDrawings ? catalogueEntryPath(chosen) : QString();
     Disegno().load(moviePath);
+    nameDrawingForReaders(moviePath);
     const QString keptPath = moviePath.isEmpty() ? QString() : keptWorkPathOf(chosen);
     m_keeper = std::make_unique<WorkKeeper>(moviePath, keptPath, ScanOptions.KeepWork == 1 && !moviePath.isEmpty());
 

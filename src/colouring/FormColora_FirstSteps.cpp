@@ -13,6 +13,7 @@
 #include "state/Settings.h"
 #include "app/Screens.h"
 #include "view/DrawingView.h"
+#include "widgets/AccessibleControls.h"
 #include "view/WidgetColour.h"
 
 #include <QFrame>
@@ -109,6 +110,8 @@ void FormColora::showUndoItem(bool shown, bool lit)
     setBackColour(PictureAnnulla, lit ? Settings.ScanColor : 0);
     PictureAnnulla->show();
     PictureAnnulla->raise();
+    if (lit)
+        focusAccessible(PictureAnnulla);
 }
 
 void FormColora::Annulla()

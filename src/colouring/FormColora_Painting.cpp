@@ -22,6 +22,7 @@ void FormColora::LabelColori_Click(int Index)
         return;
     SuonoBip();
     nameChosenColour(Index); // the spoken or the recorded word
+    announceChosenColour(Index, true);
     m_scan->CurrentColorHex = ColoreCella(Index);
     Disegno().paint(QStringLiteral("matita.colore"), m_scan->CurrentColorHex);
 }

@@ -11,6 +11,7 @@
 #include "drawing/DrawingProtocol.h"
 #include "view/DrawingView.h"
 #include "view/WidgetColour.h"
+#include "widgets/AccessibleControls.h"
 #include "platform/clsResize.h"
 #include "scanning/HighlightLook.h"
 
@@ -33,6 +34,7 @@ QLabel *FormColora::newCell()
     cell->setGeometry(model->geometry());
     cell->setCursor(model->cursor());
     cell->installEventFilter(this);
+    describeControl(cell, QAccessible::ListItem); // before it shows: a reader may ask from then on
     return cell;
 }
 
@@ -72,6 +74,7 @@ void FormColora::ImpostaColori()
         setBackColour(LabelColori[i], std::nearbyint(Settings.PaletteColors[i]));
         LabelColori[i]->show();
     }
+    nameSwatchesForReaders();
 
     // 4. The drawing and the bar at their rectangles, the cells spread along the bar.
     ShockwaveFlash1->setGeometry(Shape2[2 * p]->geometry());
@@ -151,4 +154,6 @@ void FormColora::showFrame(int cell)
     m_highlightInset = look.band + 2 * look.ring; // the swatch's grey edge goes just inside it
     Shape1->raise();
     Shape1->show();
+    if (Settings.InputMode != 0) // with the mouse the frame is placed, then hidden
+        focusAccessible(swatchForReaders(cell));
 }

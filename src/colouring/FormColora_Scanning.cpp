@@ -13,6 +13,7 @@
 #include "state/Settings.h"
 #include "drawing/DrawingProtocol.h"
 #include "view/DrawingView.h"
+#include "widgets/AccessibleControls.h"
 #include "view/WidgetColour.h"
 #include "scanning/HighlightLook.h"
 #include "scanning/ScanKeyFilter.h"
@@ -104,6 +105,7 @@ void FormColora::showRegionHighlight(int region, const QString &colour, bool who
         ShockwaveFlash1->setStrokeRing(object, look.width, look.ring);
     }
     Disegno().apply({{DrawingCall::Show, object}, {DrawingCall::Paint, object, colour}});
+    focusAccessiblePart(ShockwaveFlash1, region - 1);
 }
 
 void FormColora::clearRegionHighlight(int region, bool whole)
@@ -123,6 +125,7 @@ void FormColora::colourRegion(int region, const QString &colour)
     RegionColors[region] = colour; // the slots cover every region of the drawing
     keepColour(region, colour); // kept before a celebration may open the next drawing
     recordColouring(region, colour);
+    accessiblePartChanged(ShockwaveFlash1, region - 1);
 }
 
 void FormColora::openMenu() { ApriMenu(); }
@@ -142,6 +145,8 @@ void FormColora::lightMenuButton(int button, bool lit)
     if (!b)
         return;
     setBackColour(b, lit ? Settings.ScanColor : 0);
+    if (lit)
+        focusAccessible(b);
     if (!lit || highlightAsItWas()) {
         MenuRing->hideFrom(b);
         return;
@@ -164,7 +169,11 @@ void FormColora::backToDrawings() { TornaAllaScelta(); }
 void FormColora::exitProgram() { EsciDalProgramma(); }
 void FormColora::stepSound() { SuonoBip(); }
 void FormColora::colouredSound() { SuonoColora(); }
-void FormColora::nameColour(int cell) { nameChosenColour(cell); } // spoken or recorded, as the settings say
+void FormColora::nameColour(int cell)
+{
+    nameChosenColour(cell); // spoken or recorded, as the settings say
+    announceChosenColour(cell, Settings.InputMode != 0); // with the mouse: the colour a drawing opens with
+}
 
 void FormColora::sayColour(int cell) { sayHighlightedColour(cell); }
 

@@ -1,11 +1,12 @@
 #include "PictureFile.h"
 
+#include "state/DrawingTitle.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -17,20 +18,6 @@ QString &folderOverride()
 {
     static QString folder;
     return folder;
-}
-
-// The stem of the drawing's name as a child reads it.
-QString drawingTitle(const QString &drawingFile)
-{
-    QString title = QFileInfo(drawingFile).completeBaseName();
-    title.remove(QRegularExpression(QStringLiteral("^[0-9]+-")));
-    // Characters some file systems refuse, and control characters.
-    title.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral(" "));
-    title = title.simplified();
-    // Windows refuses names ending in a dot.
-    while (title.endsWith(QLatin1Char('.')))
-        title.chop(1);
-    return title.isEmpty() ? QStringLiteral("disegno") : title;
 }
 
 // Why a file could not be written, in Italian. A failed write is most often a full disk: then

@@ -76,6 +76,7 @@ FrameBambini::FrameBambini(SchermoColora &schermo, QWidget *area)
                          {360, 2160, 2160, 480});
     Figure = elenco(this, QStringLiteral("Figure"), {2760, 2160, 2160, 480});
     Figure->addItem(QStringLiteral("Immagine del programma"));
+    Figure->setAccessibleName(QStringLiteral("Figura"));
     for (const QString &name : figure())
         Figure->addItem(name);
     auto *etichettaCopia = nuovaEtichetta(this, QStringLiteral("LabelCopiaDa"), {360, 2880, 1500, 420},

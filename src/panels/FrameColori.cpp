@@ -2,6 +2,7 @@
 
 #include "PanelControls.h"
 #include "SchermoColora.h"
+#include "widgets/AccessibleControls.h"
 #include "widgets/SvgImage.h"
 #include "state/ProgramFolder.h"
 #include "state/Settings.h"
@@ -63,6 +64,7 @@ void FrameColori::buildPalette()
 
     HScroll1 = nuovaBarra(this, QStringLiteral("HScroll1"), {3960, 360, 4455, 495}, MinColours, MaxColours);
     connect(HScroll1, &QScrollBar::valueChanged, this, &FrameColori::HScroll1_Change);
+    HScroll1->setAccessibleName(QStringLiteral("Numero dei colori")); // as the settings scan says it
 
     for (int i = 0; i < 20; ++i) {
         auto *box = new QFrame(this);
@@ -70,6 +72,7 @@ void FrameColori::buildPalette()
         box->setFrameShape(QFrame::Box);
         box->setCursor(Qt::PointingHandCursor);
         box->installEventFilter(this);
+        describeControl(box, QAccessible::PushButton);
         Picture2[size_t(i)] = box;
     }
 
@@ -177,12 +180,20 @@ void FrameColori::HScroll1_Change()
     mostraCaselle();
 }
 
+// A reader names a colour box by the word the program says for it.
+void FrameColori::nominaCasella(int i)
+{
+    const QString word = Settings.ColorNames[size_t(i)].trimmed();
+    Picture2[size_t(i)]->setAccessibleName(word.isEmpty() ? QStringLiteral("colore %1").arg(i + 1) : word);
+}
+
 void FrameColori::mostraCaselle()
 {
     for (int i = 0; i < 20; ++i) {
         QFrame *box = Picture2[size_t(i)];
         if (i < Settings.ColorCount) {
             setBackColour(box, std::nearbyint(Settings.PaletteColors[size_t(i)]));
+            nominaCasella(i);
             box->show();
         } else {
             box->hide();
@@ -210,6 +221,7 @@ void FrameColori::Picture2_MouseUp(int Index, int Button)
                                                  QStringLiteral("Scelta colori"), Settings.ColorNames[slot]);
             Settings.ColorNames[slot] = word.value_or(QString());
         }
+        nominaCasella(Index);
     } else if (Button == 2 && Settings.UseWavFiles && !isLocked(QStringLiteral("ColorWavFiles"))) {
         // The recording that names the colour: kept in the user's own folder, so that the stored
         // bare name always finds it, even when the program's folder cannot be written to.

@@ -53,6 +53,7 @@ private:
     void buildPalette();
     void buildAppearance();
     void mostraCaselle();
+    void nominaCasella(int i);
     void mostraPosizioneBarra();
     void coloraAnteprima();
     void scegliCasella(int Index);

@@ -55,6 +55,7 @@ FrameScansione::FrameScansione(SchermoColora &schermo, QWidget *area, QLabel *ca
     Label7->setFont(carattere(QStringLiteral("Arial"), 12));
     HScroll3 = nuovaBarra(this, QStringLiteral("HScroll3"), {360, 3120, 7935, 375}, FastestStep, SlowestStep);
     connect(HScroll3, &QScrollBar::valueChanged, this, &FrameScansione::HScroll3_Change);
+    HScroll3->setAccessibleName(QStringLiteral("Velocità scansione")); // as the settings scan says it
 
     Command3 = new QPushButton(QStringLiteral("Colore scansione"), this);
     posiziona(Command3, QStringLiteral("Command3"), {1320, 4800, 1935, 975});

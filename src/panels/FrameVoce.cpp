@@ -5,6 +5,7 @@
 #include "SchermoColora.h"
 #include "speech/Speech.h"
 #include "speech/SpeechEngine.h"
+#include "widgets/AccessibleControls.h"
 #include "widgets/SvgImage.h"
 #include "state/Settings.h"
 #include "view/WidgetColour.h"
@@ -61,6 +62,7 @@ FrameVoce::FrameVoce(SchermoColora &schermo, QWidget *area)
     Label2->setFont(carattere(QStringLiteral("Arial"), 12));
     HScroll2 = nuovaBarra(this, QStringLiteral("HScroll2"), {4560, 1920, 3615, 375}, SlowestVoice, FastestVoice);
     connect(HScroll2, &QScrollBar::valueChanged, this, &FrameVoce::HScroll2_Change);
+    Label2->setBuddy(HScroll2);
 
     Combo1 = new QComboBox(this);
     posiziona(Combo1, QStringLiteral("Combo1"), {4560, 2400, 3615, 390});
@@ -73,6 +75,7 @@ FrameVoce::FrameVoce(SchermoColora &schermo, QWidget *area)
     Bocca->setCursor(Qt::PointingHandCursor);
     Bocca->setToolTip(QStringLiteral("Ascolta la voce"));
     Bocca->installEventFilter(this);
+    describeControl(Bocca, QAccessible::PushButton, Bocca->toolTip());
 
     Label8 = nuovaEtichetta(this, QStringLiteral("Label8"), {720, 4080, 4695, 1695});
     Label8->setFont(carattere(QStringLiteral("Arial"), 12));

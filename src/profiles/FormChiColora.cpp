@@ -5,6 +5,7 @@
 #include "scanning/ScanKeyFilter.h"
 #include "speech/HighlightSpeech.h"
 #include "state/Settings.h"
+#include "widgets/AccessibleControls.h"
 #include "widgets/ArrowImage.h"
 #include "widgets/HighlightRing.h"
 #include "widgets/KeyReceiver.h"
@@ -47,6 +48,7 @@ FormChiColora::FormChiColora(std::function<void(const Profile &)> chosen, QWidge
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
+    describeControl(this, QAccessible::Window);
     createCells();
     m_scan = std::make_unique<ChooserScan>(static_cast<ChooserCells &>(*this), ScanIndex);
     qApp->installEventFilter(new ScanKeyFilter(
@@ -102,6 +104,9 @@ void FormChiColora::createCells()
         cell->setSizePolicy(policy);
         grid->addWidget(cell, i / Columns, i % Columns);
         m_cells[size_t(i)] = cell;
+        describeControl(cell, QAccessible::ListItem);
+        hideFromReaders(m_pictures[size_t(i)]);
+        hideFromReaders(m_names[size_t(i)]); // the card says the name
         connect(cell, &PictureBox::Click, this, [this, i] {
             if (Settings.InputMode == 0)
                 chooseCell(i);
@@ -131,6 +136,8 @@ void FormChiColora::createCells()
         connect(box, &PictureBox::Click, this, click);
         connect(arrow, &ArrowImage::Click, this, click);
         m_cells[size_t(index)] = box;
+        describeControl(box, QAccessible::PushButton,
+                        index == PreviousPageCell ? QStringLiteral("Bambini precedenti") : QStringLiteral("Bambini successivi"));
         arrows->addStretch();
         arrows->addWidget(box);
     }
@@ -174,6 +181,7 @@ void FormChiColora::showPage(int page)
         }
         const Profile &profile = m_profiles[n];
         m_names[size_t(i)]->setText(profile.name);
+        m_cells[size_t(i)]->setAccessibleName(profile.name);
         QPalette p = m_names[size_t(i)]->palette();
         p.setColor(QPalette::WindowText, text);
         m_names[size_t(i)]->setPalette(p);
@@ -310,6 +318,8 @@ void FormChiColora::showResting(bool on)
 
 void FormChiColora::sayCell(int index)
 {
+    if (index >= 0 && size_t(index) < m_cells.size())
+        focusAccessible(m_cells[size_t(index)]); // a reader follows the scan
     if (index == PreviousPageCell)
         sayHighlightedText(QStringLiteral("pagina precedente"));
     else if (index == NextPageCell)

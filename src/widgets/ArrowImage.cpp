@@ -1,5 +1,7 @@
 #include "ArrowImage.h"
 
+#include "AccessibleControls.h"
+
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@ ArrowImage::ArrowImage(Direction direction, QWidget *parent)
     : QWidget(parent)
     , m_direction(direction)
 {
+    hideFromReaders(this); // a picture: the control around it carries the name
     setMouseTracking(true);
     if (QFile::exists(picturePath(direction))) {
         m_picture = new QSvgRenderer(picturePath(direction));

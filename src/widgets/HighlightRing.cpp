@@ -1,5 +1,7 @@
 #include "HighlightRing.h"
 
+#include "AccessibleControls.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -10,6 +12,7 @@ HighlightRing::HighlightRing(QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    hideFromReaders(this);
 }
 
 void HighlightRing::showOn(QWidget *item, const Look &look, const QColor &colour)

@@ -1,5 +1,7 @@
 #include "SvgImage.h"
 
+#include "AccessibleControls.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -7,6 +9,7 @@ SvgImage::SvgImage(const QString &name, QWidget *parent, Fit fit)
     : QWidget(parent)
     , m_name(name)
 {
+    hideFromReaders(this); // a picture: the control around it carries the name
     auto *picture = new QSvgRenderer(picturePath(name), this);
     if (picture->isValid()) {
         picture->setAspectRatioMode(fit == Fit::Stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
