@@ -1,6 +1,7 @@
 #include "ScanList.h"
 
 #include "view/WidgetColour.h"
+#include "widgets/AccessibleControls.h"
 
 #include <QLabel>
 
@@ -38,6 +39,7 @@ void ScanList::showItems(const QList<Item> &items)
     for (int i = 0; i < n; ++i) {
         auto *cell = new QLabel(items[i].caption, this);
         cell->setObjectName(objectName() + QStringLiteral("_%1").arg(i));
+        describeControl(cell, QAccessible::ListItem, items[i].caption);
         cell->setFont(font);
         cell->setAlignment(Qt::AlignCenter);
         cell->setFrameShape(QFrame::Box);

@@ -5,6 +5,7 @@
 #include "panels/PanelScanValues.h"
 #include "panels/PanelWalker.h"
 #include "speech/HighlightSpeech.h"
+#include "widgets/AccessibleControls.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -129,23 +130,27 @@ void SettingsScanView::chooseValue(int control, int value)
 
 void SettingsScanView::lightItem(List list, int item, Extra extra)
 {
-    QRect target;
+    QWidget *lit = nullptr; // the item a screen reader is told about
     switch (list) {
-    case Panels: target = m_panelList->itemRect(extra == BackItem ? m_panelList->count() - 1 : item); break;
-    case Values: target = m_valueList->itemRect(extra == BackItem ? 0 : item + 1); break;
+    case Panels: lit = m_panelList->cell(extra == BackItem ? m_panelList->count() - 1 : item); break;
+    case Values: lit = m_valueList->cell(extra == BackItem ? 0 : item + 1); break;
     case Controls:
-        if (extra == KeepItem) {
-            target = m_keep->geometry();
-        } else if (extra == CloseItem && m_open >= 0) {
-            const QWidget *close = m_panels[size_t(m_open)].chiudi;
-            target = QRect(close->mapTo(m_area, QPoint(0, 0)), close->size());
-        } else if (m_walker && item >= 0) {
-            const QRect r = m_walker->frame(item);
-            target = r.translated(openPanel()->mapTo(m_area, QPoint(0, 0)));
-        }
+        if (extra == KeepItem)
+            lit = m_keep;
+        else if (extra == CloseItem && m_open >= 0)
+            lit = m_panels[size_t(m_open)].chiudi;
+        else if (m_walker && item >= 0)
+            lit = m_walker->widget(item);
         break;
     }
+    QRect target;
+    if (list == Controls && extra == NoExtra && m_walker && item >= 0)
+        target = m_walker->frame(item).translated(openPanel()->mapTo(m_area, QPoint(0, 0)));
+    else if (lit)
+        target = QRect(lit->mapTo(m_area, QPoint(0, 0)), lit->size());
     m_ring->placeRound(target);
+    if (lit)
+        focusAccessible(lit);
 }
 
 void SettingsScanView::sayItem(const QString &caption) { sayHighlightedText(caption); }

@@ -252,6 +252,19 @@ void PanelWalker::choose(int control, int value)
     }
 }
 
+QWidget *PanelWalker::widget(int control) const
+{
+    if (control < 0 || control >= count())
+        return nullptr;
+    const Control &c = m_controls[size_t(control)];
+    if (c.group.isEmpty())
+        return c.widget;
+    for (QAbstractButton *b : c.group)
+        if (b->isChecked())
+            return b;
+    return c.group.first();
+}
+
 QRect PanelWalker::frame(int control) const
 {
     if (control < 0 || control >= count())

@@ -43,6 +43,8 @@ public:
     void choose(int control, int value);
     // Where the control is, in the panel's coordinates.
     QRect frame(int control) const;
+    // The control's widget, for a radio group its checked button (else its first).
+    QWidget *widget(int control) const;
 
 private:
     struct Control {

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include "scanning/HeldKeys.h"
+#include "widgets/AccessibleControls.h"
 #include "scanning/SettingsScan.h"
 
 #include <QImage>
@@ -153,6 +154,7 @@ private slots:
         QCOMPARE(settings().items(), (QStringList{"Colori", "Input", "Suoni e voce", "Sensori e scansione", "Bambini", "Indietro"}));
         QVERIFY(view.ring()->isVisible());
         QVERIFY(view.ring()->geometry().contains(view.panelList()->itemRect(0)));
+        QCOMPARE(accessibleScanControl(), view.panelList()->cell(0)); // a screen reader follows
         QVERIFY(fx.speech.calls.contains(QStringLiteral("say:Colori")));
 
         press(); // Colori
@@ -176,11 +178,13 @@ private slots:
         QVERIFY(view.ring()->isVisible());
         QVERIFY(view.ring()->geometry().contains(group));
         QVERIFY(!group.contains(view.ring()->geometry()));
+        QCOMPARE(accessibleScanControl(), colours->Option1[0]); // the checked scheme
         press();
         QVERIFY(view.valueList()->isVisible());
         QCOMPARE(settings().items(), (QStringList{"Indietro", "Nero su bianco", "Bianco su nero", "Nero su grigio",
                                                   "Grigio su nero"}));
         QVERIFY(view.ring()->geometry().contains(view.valueList()->itemRect(0)));
+        QCOMPARE(accessibleScanControl(), view.valueList()->cell(0));
         tick();
         tick();
         press();
@@ -204,6 +208,7 @@ private slots:
         // "Chiudi" lights the panel's own button and closes it; the list comes back on Colori.
         QVERIFY(tickTo(QStringLiteral("Chiudi")));
         QVERIFY(view.ring()->geometry().contains(inClient(colours->Command1)));
+        QCOMPARE(accessibleScanControl(), colours->Command1);
         press();
         QVERIFY(colours->isHidden());
         QVERIFY(view.panelList()->isVisible());
