@@ -108,7 +108,20 @@ LOG = os.path.join(os.environ["HOME"], "program.log")
 
 def start():
     with open(LOG, "ab") as log:
-        return subprocess.Popen([PROGRAM], stdout=log, stderr=subprocess.STDOUT)
+        program = subprocess.Popen([PROGRAM], stdout=log, stderr=subprocess.STDOUT)
+    # A fresh X server on a loaded machine has once refused the very first client: that is the
+    # test's server, not the program, so such a start is tried once more.
+    try:
+        program.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        return program
+    with open(LOG, errors="replace") as log:
+        refused = "schermo grafico" in log.read()
+    if program.returncode == 1 and refused:
+        print("     (the X server refused the first start; starting again)", flush=True)
+        with open(LOG, "ab") as log:
+            program = subprocess.Popen([PROGRAM], stdout=log, stderr=subprocess.STDOUT)
+    return program
 
 
 def show_log(program):

@@ -40,4 +40,11 @@ for _ in $(seq 100); do
 done
 DISPLAY=":$(head -n1 "$home/display")"
 export DISPLAY
+# On a busy machine the server may name its display before it takes clients: wait until one
+# can connect, so the program's first start does not find "no display".
+for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill -0 "$server" 2>/dev/null || { cat "$home/xvfb.log"; exit 1; }
+    sleep 0.1
+done
 dbus-run-session -- bash "$0" --inside "$script" "$program"
