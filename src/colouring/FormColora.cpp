@@ -20,6 +20,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -168,6 +169,7 @@ void FormColora::Form_Load()
     // The scaler measures the inner area below the menu bar, as the controls live there.
     m_resize = std::make_unique<clsResize>();
     m_resize->setSourceForm(Client);
+    m_resize->alsoScaleFonts(MenuBar);
     m_resize->ResizeControls(); // records the design
     addExitRelease([form = QPointer<FormColora>(this)] {
         if (form)

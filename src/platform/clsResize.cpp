@@ -4,6 +4,8 @@
 #include "widgets/LineControl.h"
 
 #include <QFont>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QVariant>
 
@@ -249,17 +251,25 @@ void clsResize::ScaleFonts()
     const double k = fontFactor();
     QList<QWidget *> all = m_form->findChildren<QWidget *>();
     all.prepend(m_form);
+    for (QWidget *outside : std::as_const(m_fontsOutside))
+        if (outside)
+            all << outside << outside->findChildren<QWidget *>();
     // Every design font is read before any is changed: a widget that inherits its font
     // would otherwise take its parent's grown one for its design.
     QList<QWidget *> scaled;
     for (QWidget *w : all) {
-        // Dialogs and menus of their own are windows, not part of the screen.
-        if (w->window() != m_form->window())
+        // The menu bar and its menus take the style's menu font, not their parent's: they grow
+        // on their own. Other windows (dialogs) are not part of the screen.
+        const QWidget *owner = w;
+        while (qobject_cast<const QMenu *>(owner) && owner->parentWidget())
+            owner = owner->parentWidget(); // a menu is a window of its own, shown for its owner
+        if (owner->window() != m_form->window())
             continue;
+        const bool menu = qobject_cast<QMenuBar *>(w) || qobject_cast<QMenu *>(w);
         const QVariant shown = w->property(ShownFont);
         // A font set by the widget's own code since the last pass is its new design.
         if (!shown.isValid() || shown.value<QFont>() != w->font()) {
-            if (w != m_form && !w->testAttribute(Qt::WA_SetFont))
+            if (w != m_form && !w->testAttribute(Qt::WA_SetFont) && !menu)
                 continue; // inherits: grows with its parent
             if (w->font().pointSizeF() <= 0)
                 continue; // in pixels

@@ -70,6 +70,8 @@ public:
     // Gives every font in points of the screen its design size times fontFactor(); for a
     // change of LargeText without a change of size.
     void ScaleFonts();
+    // Fonts outside the scaled area that grow with it all the same (the menu bar above it).
+    void alsoScaleFonts(QWidget *outside) { m_fontsOutside.append(outside); }
 
     // What is recorded, for the tests.
     QSize recordedSize() const { return {m_recordedWidth, m_recordedHeight}; }
@@ -90,4 +92,5 @@ private:
     int32_t m_recordedHeight = 0;
     std::vector<Record> m_records;
     bool m_firstTime = true;
+    QList<QPointer<QWidget>> m_fontsOutside;
 };

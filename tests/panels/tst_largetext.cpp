@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -184,6 +186,37 @@ private slots:
         ScanOptions.LargeText = 0;
         form->adattaScritte();
         for (QWidget *w : list)
+            QCOMPARE(w->font().pointSizeF(), design[w]);
+    }
+
+    // The colouring screen's menu bar and its menus take the style's menu font, not the
+    // screen's: they grow by the same factor, the bar stays tall enough for its captions, and
+    // both go back to the style's size.
+    void menusGrowWithTheScreen()
+    {
+        QScreen *screen = QGuiApplication::screens().constLast();
+        FormColora *form = openOn(screen);
+        QVERIFY(form);
+        const QList<QWidget *> menus{form->MenuBar, form->mnuDisegni, form->mnuImposta};
+        std::map<QWidget *, double> design;
+        for (QWidget *w : menus) {
+            QVERIFY(w);
+            design[w] = w->font().pointSizeF();
+        }
+        ScanOptions.LargeText = 1;
+        form->adattaScritte();
+        QCoreApplication::processEvents();
+        const QSize area = form->Client->size();
+        const double factor = std::max(1.0, std::min(area.width() / 1024.0, area.height() / 768.0));
+        QVERIFY2(factor > 1.3, qPrintable(QString::number(factor)));
+        for (QWidget *w : menus)
+            QVERIFY2(qAbs(w->font().pointSizeF() - design[w] * factor) < 0.05,
+                     qPrintable(nameOf(w) + QStringLiteral(": %1 pt, design %2").arg(w->font().pointSizeF()).arg(design[w])));
+        QVERIFY(form->MenuBar->height() >= QFontMetrics(form->MenuBar->font()).height());
+
+        ScanOptions.LargeText = 0;
+        form->adattaScritte();
+        for (QWidget *w : menus)
             QCOMPARE(w->font().pointSizeF(), design[w]);
     }
 
