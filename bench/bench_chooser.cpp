@@ -1,6 +1,7 @@
 // The chooser's page change (six drawings loaded and recoloured; the half-second settle is
 // skipped) and start-up to the first page with a full catalogue of 201 drawings, at 1920×1080;
 // start-up with the school's shared drawings folders, and with one that never answers.
+#include "ChooserStart.h"
 #include "FixtureDrawings.h"
 #include "chooser/FormScegli.h"
 #include "ScreenBenchMain.h"
@@ -33,15 +34,6 @@ struct Folder {
         setProgramFolder(dir.path());
     }
 };
-
-std::unique_ptr<FormScegli> startChooser()
-{
-    auto form = std::make_unique<FormScegli>();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qFatal("the chooser did not become active");
-    return form;
-}
 
 // Page 0 and page 1 in turn, each with six drawings.
 void BM_PageChange(benchmark::State &state)

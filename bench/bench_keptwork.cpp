@@ -4,6 +4,7 @@
 // on the machine's settings.
 #include "ContractFixtures.h"
 #include "Fakes.h"
+#include "ChooserStart.h"
 #include "FixtureDrawings.h"
 #include "ScreenBenchMain.h"
 #include "app/Main.h"
@@ -93,15 +94,6 @@ void BM_OpenDrawingWithKeptWork(benchmark::State &state)
     state.SetLabel(kept ? "200 regions kept" : "blank");
 }
 BENCHMARK(BM_OpenDrawingWithKeptWork)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-std::unique_ptr<FormScegli> startChooser()
-{
-    auto form = std::make_unique<FormScegli>();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qFatal("the chooser did not become active");
-    return form;
-}
 
 // Page 0 and page 1 in turn, six drawings each: Arg 0 no kept work, Arg 1 every drawing's
 // regions kept.
