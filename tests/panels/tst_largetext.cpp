@@ -205,14 +205,14 @@ private slots:
         }
         ScanOptions.LargeText = 1;
         form->adattaScritte();
-        QCoreApplication::processEvents();
         const QSize area = form->Client->size();
         const double factor = std::max(1.0, std::min(area.width() / 1024.0, area.height() / 768.0));
         QVERIFY2(factor > 1.3, qPrintable(QString::number(factor)));
         for (QWidget *w : menus)
             QVERIFY2(qAbs(w->font().pointSizeF() - design[w] * factor) < 0.05,
                      qPrintable(nameOf(w) + QStringLiteral(": %1 pt, design %2").arg(w->font().pointSizeF()).arg(design[w])));
-        QVERIFY(form->MenuBar->height() >= QFontMetrics(form->MenuBar->font()).height());
+        // The layout gives the bar its new height once its events are through.
+        QTRY_VERIFY(form->MenuBar->height() >= QFontMetrics(form->MenuBar->font()).height());
 
         ScanOptions.LargeText = 0;
         form->adattaScritte();
